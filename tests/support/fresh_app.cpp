@@ -1,0 +1,54 @@
+#include "support/fresh_app.hpp"
+
+#include <filesystem>
+#include <random>
+
+#include "engine/random.hpp"
+#include "engine/singleton.hpp"
+#include "platform/main_thread_queue.hpp"
+#include "platform/prefs.hpp"
+
+namespace test_support {
+
+LogCapture::LogCapture() {
+  logger::SetObserver([this](logger::Level, const std::string& line) { lines_.push_back(line); });
+}
+LogCapture::~LogCapture() { logger::SetObserver(nullptr); }
+
+bool LogCapture::Contains(const std::string& fragment) const {
+  for (const auto& line : lines_) {
+    if (line.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void FreshApp::SetUp() {
+  SingletonRegistry::Reset();
+  platform::MainThreadQueue::Get().Clear();
+  platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
+  engine::Random::Get().Seed(12345);
+}
+
+void FreshApp::TearDown() {
+  SingletonRegistry::Reset();
+  platform::MainThreadQueue::Get().Clear();
+}
+
+TempDir::TempDir() {
+  namespace fs = std::filesystem;
+  std::random_device rd;
+  for (;;) {
+    fs::path p = fs::temp_directory_path() / ("samloc-test-" + std::to_string(rd()));
+    if (fs::create_directory(p)) {
+      path_ = p.string();
+      break;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace test_support
