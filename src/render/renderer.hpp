@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/draw_list.hpp"
+#include "render/input_event.hpp"
+
+namespace render {
+
+// Draws frames of the virtual canvas. The canvas size follows the screen's aspect (set by the
+// application); the renderer maps it onto its pixels.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Pixels of the output (window drawable or offscreen surface).
+  virtual void OutputSize(int& w, int& h) const = 0;
+  virtual void SetCanvasSize(float w, float h) = 0;
+  virtual void DrawFrame(const DrawList& list) = 0;
+  // Events since the last call (windowed renderers only).
+  virtual std::vector<InputEvent> PollEvents() { return {}; }
+  virtual void ToggleFullscreen() {}
+};
+
+// No output at all: headless runs and tests.
+std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);
+
+// A resizable window with an accelerated renderer where one exists. Null with `error` set when
+// no display can be opened.
+std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
+                                             bool fullscreen, std::string& error);
+
+// Renders one list offscreen with the software renderer at `width` × `height` pixels and saves
+// it as PNG. Deterministic: the same list gives the same bytes.
+bool RenderToPng(const DrawList& list, float canvas_w, float canvas_h, int width, int height,
+                 const std::string& path, std::string& error);
+
+}  // namespace render

@@ -1,0 +1,287 @@
+#include "render/sdl/sdl_drawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render/fonts.hpp"
+#include "render/sprite_factory.hpp"
+
+namespace render {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Color ToSdl(const Rgba& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
+  const auto& s = item.style;
+  std::string key = *item.text;
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "\x1f%d|%d|%d|%.1f|%.2f|%d%d%d%d|%.2f|%d%d%d%d|%.1f|%.1f|%d%d%d|%.3f",
+                px, s.bold, s.align, s.wrap_width, s.line_spacing, Byte(s.outline.r),
+                Byte(s.outline.g), Byte(s.outline.b), Byte(s.outline.a), s.outline_width,
+                Byte(s.shadow.r), Byte(s.shadow.g), Byte(s.shadow.b), Byte(s.shadow.a),
+                s.shadow_dx, s.shadow_dy, Byte(item.color.r), Byte(item.color.g),
+                Byte(item.color.b), pixel_scale);
+  key += buf;
+  return key;
+}
+}  // namespace
+
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlDrawer::~SdlDrawer() {
+  for (auto& [name, entry] : sprites_) {
+    if (entry.first) SDL_DestroyTexture(entry.first);
+  }
+  for (auto& [key, entry] : texts_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+}
+
+void SdlDrawer::SetViewport(float canvas_w, float canvas_h, int out_w, int out_h) {
+  canvas_w_ = canvas_w;
+  canvas_h_ = canvas_h;
+  out_w_ = out_w;
+  out_h_ = out_h;
+  scale_ = std::min(out_w / canvas_w, out_h / canvas_h);
+  off_x_ = (out_w - canvas_w * scale_) / 2.f;
+  off_y_ = (out_h - canvas_h * scale_) / 2.f;
+}
+
+SDL_FPoint SdlDrawer::ToPixel(float cx, float cy) const {
+  return {off_x_ + (cx + canvas_w_ / 2.f) * scale_, off_y_ + (canvas_h_ / 2.f - cy) * scale_};
+}
+
+void SdlDrawer::ToCanvas(float px, float py, float& cx, float& cy) const {
+  cx = (px - off_x_) / scale_ - canvas_w_ / 2.f;
+  cy = canvas_h_ / 2.f - (py - off_y_) / scale_;
+}
+
+SDL_Texture* SdlDrawer::Upload(const Image& img) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     img.w, img.h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* SdlDrawer::SpriteTexture(const std::string& name, const Image*& img) {
+  SpriteFactory& factory = SpriteFactory::Get();
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) {
+    img = it->second.second;
+    return it->second.first;
+  }
+  img = factory.Find(name);
+  SDL_Texture* t = img ? Upload(*img) : nullptr;
+  sprites_[name] = {t, img};
+  return t;
+}
+
+SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
+  const int px = static_cast<int>(std::lround(item.style.size * pixel_scale));
+  if (px <= 0) return nullptr;
+  const std::string key = TextKey(item, px, pixel_scale);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    Rgba opaque = item.color;
+    opaque.a = 1.f;  // the item's alpha is applied as a modulation, so fades reuse the texture
+    Image img = RasteriseText(*item.text, item.style, opaque, pixel_scale);
+    TextEntry entry;
+    if (!img.empty()) {
+      entry.texture = Upload(img);
+      entry.w = img.w;
+      entry.h = img.h;
+    }
+    it = texts_.emplace(key, entry).first;
+  }
+  it->second.last_used = frame_;
+  return &it->second;
+}
+
+void SdlDrawer::EvictText() {
+  if (texts_.size() < 400) return;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.last_used > 120) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlDrawer::ApplyClip(const ClipRect& clip) {
+  if (!clip.enabled) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_FPoint tl = ToPixel(clip.left, clip.top);
+  const SDL_FPoint br = ToPixel(clip.right, clip.bottom);
+  SDL_Rect r{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
+             static_cast<int>(std::ceil(br.x - tl.x)), static_cast<int>(std::ceil(br.y - tl.y))};
+  if (r.w <= 0 || r.h <= 0) r = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlDrawer::Draw(const DrawList& list) {
+  ++frame_;
+  if (SpriteFactory::Get().epoch() != factory_epoch_) {
+    for (auto& [name, entry] : sprites_) {
+      if (entry.first) SDL_DestroyTexture(entry.first);
+    }
+    sprites_.clear();
+    factory_epoch_ = SpriteFactory::Get().epoch();
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  bool clipped = false;
+  for (const DrawItem& item : list) {
+    if (item.color.a <= 0.f) continue;
+    if (item.clip.enabled || clipped) {
+      ApplyClip(item.clip);
+      clipped = item.clip.enabled;
+    }
+    switch (item.kind) {
+      case DrawItem::Kind::kSprite: DrawSprite(item); break;
+      case DrawItem::Kind::kText: DrawText(item); break;
+      case DrawItem::Kind::kSolid: DrawSolid(item); break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  EvictText();
+}
+
+void SdlDrawer::DrawSolid(const DrawItem& item) {
+  const SDL_Color c = ToSdl(item.color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
+  SDL_FRect r{tl.x, tl.y, item.w * scale_, item.h * scale_};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlDrawer::DrawSprite(const DrawItem& item) {
+  if (!item.sprite) return;
+  const Image* img = nullptr;
+  SDL_Texture* tex = SpriteTexture(*item.sprite, img);
+  if (!tex || !img) return;
+  const SDL_Color c = ToSdl(item.color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  const float amount = std::clamp(item.fill_amount, 0.f, 1.f);
+  if (item.fill != FillMethod::kNone && amount <= 0.f) return;
+
+  if (item.fill == FillMethod::kRadial360 && amount < 1.f) {
+    // A fan from the centre, starting at the top and running clockwise (or back).
+    const int steps = std::max(2, static_cast<int>(std::ceil(64 * amount)));
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    const float rot = item.rotation * kPi / 180.f;
+    auto vertex = [&](float u, float v) {
+      const float lx = (u - 0.5f) * item.w, ly = (0.5f - v) * item.h;
+      const float x = item.cx + lx * std::cos(rot) - ly * std::sin(rot);
+      const float y = item.cy + lx * std::sin(rot) + ly * std::cos(rot);
+      SDL_FPoint p = ToPixel(x, y);
+      return SDL_Vertex{p, c, SDL_FPoint{u, v}};
+    };
+    verts.push_back(vertex(0.5f, 0.5f));
+    for (int i = 0; i <= steps; ++i) {
+      const float a = 2 * kPi * amount * i / steps * (item.fill_reverse ? -1.f : 1.f);
+      // Project the direction onto the unit square so the whole sprite is covered.
+      const float dx = std::sin(a), dy = -std::cos(a);
+      const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+      verts.push_back(vertex(0.5f + dx * k, 0.5f + dy * k));
+      if (i > 0) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+      }
+    }
+    SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    return;
+  }
+
+  if (item.sliced && item.rotation == 0.f && item.fill == FillMethod::kNone &&
+      (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom)) {
+    // Borders keep their size (times the content scale); the middle stretches.
+    const float k = item.content_scale * scale_;
+    const float bl = img->slice_left * k, br = img->slice_right * k;
+    const float bt = img->slice_top * k, bb = img->slice_bottom * k;
+    const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
+    const float W = item.w * scale_, H = item.h * scale_;
+    const float xs[4] = {tl.x, tl.x + bl, tl.x + W - br, tl.x + W};
+    const float ys[4] = {tl.y, tl.y + bt, tl.y + H - bb, tl.y + H};
+    const int us[4] = {0, img->slice_left, img->w - img->slice_right, img->w};
+    const int vs[4] = {0, img->slice_top, img->h - img->slice_bottom, img->h};
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+        SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      }
+    }
+    return;
+  }
+
+  // Plain or linearly filled quad, possibly rotated.
+  SDL_Rect src{0, 0, img->w, img->h};
+  float w = item.w, h = item.h, shift_x = 0, shift_y = 0;
+  if (item.fill == FillMethod::kHorizontal && amount < 1.f) {
+    src.w = std::max(1, static_cast<int>(std::lround(img->w * amount)));
+    if (item.fill_reverse) src.x = img->w - src.w;
+    w = item.w * amount;
+    shift_x = (item.fill_reverse ? 1.f : -1.f) * (item.w - w) / 2;
+  } else if (item.fill == FillMethod::kVertical && amount < 1.f) {
+    src.h = std::max(1, static_cast<int>(std::lround(img->h * amount)));
+    if (!item.fill_reverse) src.y = img->h - src.h;  // fills from the bottom
+    h = item.h * amount;
+    shift_y = (item.fill_reverse ? 1.f : -1.f) * (item.h - h) / 2;
+  }
+  const float rot = item.rotation * kPi / 180.f;
+  const float cx = item.cx + shift_x * std::cos(rot) - shift_y * std::sin(rot);
+  const float cy = item.cy + shift_x * std::sin(rot) + shift_y * std::cos(rot);
+  const SDL_FPoint tl = ToPixel(cx - w / 2, cy + h / 2);
+  SDL_FRect dst{tl.x, tl.y, w * scale_, h * scale_};
+  if (item.rotation == 0.f) {
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+void SdlDrawer::DrawText(const DrawItem& item) {
+  if (!item.text || item.text->empty()) return;
+  const float pixel_scale = scale_ * item.content_scale;
+  TextEntry* e = Text(item, pixel_scale);
+  if (!e || !e->texture) return;
+  SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));
+  // Placed by alignment inside the label's box, centred vertically.
+  const float tw = e->w / scale_, th = e->h / scale_;  // canvas units
+  float x = item.cx;
+  if (item.style.align < 0) x = item.cx - item.w / 2 + tw / 2;
+  if (item.style.align > 0) x = item.cx + item.w / 2 - tw / 2;
+  const float rot = item.rotation * kPi / 180.f;
+  const float dx = x - item.cx;
+  const float cx = item.cx + dx * std::cos(rot), cy = item.cy + dx * std::sin(rot);
+  const SDL_FPoint tl = ToPixel(cx - tw / 2, cy + th / 2);
+  SDL_FRect dst{std::round(tl.x), std::round(tl.y), static_cast<float>(e->w),
+                static_cast<float>(e->h)};
+  if (item.rotation == 0.f) {
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, -item.rotation, nullptr,
+                      SDL_FLIP_NONE);
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "render/draw_list.hpp"
+#include "render/image.hpp"
+
+namespace render {
+
+// Draws a DrawList through any SDL_Renderer (window or software), with cached textures for
+// sprites and for laid-out text.
+class SdlDrawer {
+ public:
+  explicit SdlDrawer(SDL_Renderer* renderer);
+  ~SdlDrawer();
+  SdlDrawer(const SdlDrawer&) = delete;
+  SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+  // Fits the canvas into the output, centred, with uniform scale.
+  void SetViewport(float canvas_w, float canvas_h, int out_w, int out_h);
+  void Draw(const DrawList& list);
+
+  // Canvas point of an output pixel (for pointer events).
+  void ToCanvas(float px, float py, float& cx, float& cy) const;
+  float scale() const { return scale_; }
+
+ private:
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t last_used = 0;
+  };
+  SDL_Texture* Upload(const Image& img);
+  SDL_Texture* SpriteTexture(const std::string& name, const Image*& img);
+  TextEntry* Text(const DrawItem& item, float pixel_scale);
+  void DrawSprite(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawSolid(const DrawItem& item);
+  void ApplyClip(const ClipRect& clip);
+  SDL_FPoint ToPixel(float cx, float cy) const;
+  void EvictText();
+
+  SDL_Renderer* renderer_;
+  float canvas_w_ = 1280, canvas_h_ = 720;
+  float scale_ = 1.f, off_x_ = 0, off_y_ = 0;
+  int out_w_ = 1280, out_h_ = 720;
+  uint64_t factory_epoch_ = 0;
+  uint64_t frame_ = 0;
+  std::map<std::string, std::pair<SDL_Texture*, const Image*>> sprites_;
+  std::unordered_map<std::string, TextEntry> texts_;
+};
+
+}  // namespace render

@@ -1,0 +1,171 @@
+#include <SDL.h>
+
+#include <memory>
+
+#include "render/renderer.hpp"
+#include "render/sdl/sdl_drawer.hpp"
+
+namespace render {
+
+namespace {
+
+int32_t KeyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return InputEvent::kKeyEscape;
+    case SDLK_AC_BACK: return InputEvent::kKeyEscape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return InputEvent::kKeyEnter;
+    case SDLK_BACKSPACE: return InputEvent::kKeyBackspace;
+    case SDLK_DELETE: return InputEvent::kKeyDelete;
+    case SDLK_LEFT: return InputEvent::kKeyLeft;
+    case SDLK_RIGHT: return InputEvent::kKeyRight;
+    case SDLK_HOME: return InputEvent::kKeyHome;
+    case SDLK_END: return InputEvent::kKeyEnd;
+    case SDLK_SPACE: return InputEvent::kKeySpace;
+    case SDLK_TAB: return InputEvent::kKeyTab;
+    default: return InputEvent::kKeyOther;
+  }
+}
+
+class WindowRenderer final : public Renderer {
+ public:
+  WindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
+      : window_(window), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer)) {}
+  ~WindowRenderer() override {
+    drawer_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void OutputSize(int& w, int& h) const override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
+
+  void SetCanvasSize(float w, float h) override {
+    canvas_w_ = w;
+    canvas_h_ = h;
+  }
+
+  void DrawFrame(const DrawList& list) override {
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    drawer_->SetViewport(canvas_w_, canvas_h_, w, h);
+    drawer_->Draw(list);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void ToggleFullscreen() override {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  std::vector<InputEvent> PollEvents() override {
+    std::vector<InputEvent> out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: out.push_back(InputEvent(InputEvent::Kind::kQuit)); break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: out.push_back(InputEvent(InputEvent::Kind::kPause)); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: out.push_back(InputEvent(InputEvent::Kind::kResume)); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(InputEvent(InputEvent::Kind::kResize)); break;
+            default: break;
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            InputEvent ev(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kPointerDown
+                                                        : InputEvent::Kind::kPointerUp);
+            Map(e.button.x, e.button.y, ev);
+            out.push_back(ev);
+          }
+          break;
+        case SDL_MOUSEMOTION: {
+          InputEvent ev(InputEvent::Kind::kPointerMove);
+          Map(e.motion.x, e.motion.y, ev);
+          out.push_back(ev);
+          break;
+        }
+        case SDL_MOUSEWHEEL: {
+          InputEvent ev(InputEvent::Kind::kWheel);
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          Map(mx, my, ev);
+          ev.key = e.wheel.y;
+          out.push_back(ev);
+          break;
+        }
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_F11) {
+            ToggleFullscreen();
+          } else {
+            InputEvent ev(InputEvent::Kind::kKeyDown);
+            ev.key = KeyOf(e.key.keysym.sym);
+            out.push_back(ev);
+          }
+          break;
+        case SDL_TEXTINPUT: {
+          InputEvent ev(InputEvent::Kind::kText);
+          ev.text = e.text.text;
+          out.push_back(ev);
+          break;
+        }
+        default: break;
+      }
+    }
+    return out;
+  }
+
+ private:
+  // Mouse coordinates are in window points; the drawable may have more pixels (HiDPI).
+  void Map(int x, int y, InputEvent& ev) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    OutputSize(pw, ph);
+    drawer_->SetViewport(canvas_w_, canvas_h_, pw, ph);
+    drawer_->ToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh, ev.x,
+                      ev.y);
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlDrawer> drawer_;
+  float canvas_w_ = 1280, canvas_h_ = 720;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
+                                             bool fullscreen, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 640, 360);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_DisableScreenSaver();  // a card game is watched, not typed at
+  return std::make_unique<WindowRenderer>(window, renderer);
+}
+
+}  // namespace render

@@ -1,0 +1,77 @@
+#include "render/sprite_factory.hpp"
+
+#include <filesystem>
+
+#include "render/log_sink.hpp"
+
+namespace render {
+
+SpriteFactory& SpriteFactory::Get() {
+  static SpriteFactory factory;
+  return factory;
+}
+
+void SpriteFactory::SetAssetsDir(const std::string& dir) {
+  assets_dir_ = dir;
+  ClearCache();
+}
+
+void SpriteFactory::Register(const std::string& name, Generator generator) {
+  exact_[name] = std::move(generator);
+  cache_.erase(name);
+  ++epoch_;
+}
+
+void SpriteFactory::RegisterPrefix(const std::string& prefix, Generator generator) {
+  prefix_[prefix] = std::move(generator);
+  ClearCache();
+}
+
+const SpriteFactory::Generator* SpriteFactory::GeneratorFor(const std::string& name) const {
+  auto it = exact_.find(name);
+  if (it != exact_.end()) return &it->second;
+  // The longest registered prefix wins.
+  const Generator* best = nullptr;
+  size_t best_len = 0;
+  for (const auto& [prefix, gen] : prefix_) {
+    if (prefix.size() > best_len && name.compare(0, prefix.size(), prefix) == 0) {
+      best = &gen;
+      best_len = prefix.size();
+    }
+  }
+  return best;
+}
+
+bool SpriteFactory::Known(const std::string& name) const {
+  if (GeneratorFor(name)) return true;
+  if (assets_dir_.empty()) return false;
+  return std::filesystem::exists(assets_dir_ + "/Textures/" + name + ".png");
+}
+
+const Image* SpriteFactory::Find(const std::string& name) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return it->second.get();
+  std::unique_ptr<Image> made;
+  if (!assets_dir_.empty()) {
+    const std::string file = assets_dir_ + "/Textures/" + name + ".png";
+    if (std::filesystem::exists(file)) {
+      Image img = LoadImageFile(file);
+      if (!img.empty()) made = std::make_unique<Image>(std::move(img));
+    }
+  }
+  if (!made) {
+    if (const Generator* gen = GeneratorFor(name)) {
+      Image img = (*gen)(name);
+      if (!img.empty()) made = std::make_unique<Image>(std::move(img));
+    }
+  }
+  if (!made) Log("Sprite not found: " + name);
+  return (cache_[name] = std::move(made)).get();
+}
+
+void SpriteFactory::ClearCache() {
+  cache_.clear();
+  ++epoch_;
+}
+
+}  // namespace render

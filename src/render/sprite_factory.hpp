@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "render/image.hpp"
+
+// Sprites by the game's names. An image file "<name>.png" under the assets' "Textures" folder
+// wins; otherwise a registered generator draws it once. Generators are registered by exact
+// name or by prefix ("card_id_" draws every card; it is given the whole name).
+namespace render {
+
+class SpriteFactory {
+ public:
+  using Generator = std::function<Image(const std::string& name)>;
+
+  static SpriteFactory& Get();
+
+  void SetAssetsDir(const std::string& dir);
+  void Register(const std::string& name, Generator generator);
+  void RegisterPrefix(const std::string& prefix, Generator generator);
+
+  // The image of a sprite, drawn or loaded on first use; null for an unknown name (logged once).
+  const Image* Find(const std::string& name);
+  bool Known(const std::string& name) const;
+  // Changes whenever cached images may have been replaced, so renderers drop their textures.
+  uint64_t epoch() const { return epoch_; }
+
+  // Forget drawn images (they are drawn again on next use).
+  void ClearCache();
+
+ private:
+  SpriteFactory() = default;
+  const Generator* GeneratorFor(const std::string& name) const;
+
+  std::string assets_dir_;
+  std::map<std::string, Generator> exact_;
+  std::map<std::string, Generator> prefix_;
+  std::map<std::string, std::unique_ptr<Image>> cache_;  // null entry: unknown, logged
+  uint64_t epoch_ = 0;
+};
+
+}  // namespace render
