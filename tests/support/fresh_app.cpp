@@ -5,15 +5,20 @@
 
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
+#include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"
+#include "platform/reachability.hpp"
+#include "platform/web_client.hpp"
 
 namespace test_support {
 
 LogCapture::LogCapture() {
   logger::SetObserver([this](logger::Level, const std::string& line) { lines_.push_back(line); });
 }
-LogCapture::~LogCapture() { logger::SetObserver(nullptr); }
+LogCapture::~LogCapture() {
+  logger::SetObserver(nullptr);
+}
 
 bool LogCapture::Contains(const std::string& fragment) const {
   for (const auto& line : lines_) {
@@ -27,6 +32,11 @@ void FreshApp::SetUp() {
   platform::MainThreadQueue::Get().Clear();
   platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
   engine::Random::Get().Seed(12345);
+  // A known clock (2026-03-10 09:00 in UTC+7), a network, and a time server whose answers carry no
+  // date.
+  platform::Clocks::InstallFake();
+  platform::Reachability::InstallFake(true);
+  platform::Web::InstallFake();
 }
 
 void FreshApp::TearDown() {

@@ -1,0 +1,156 @@
+#include "platform/web_client.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+
+#include "platform/main_thread_queue.hpp"
+
+namespace platform {
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(std::string_view s) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+struct Transfer {
+  std::map<std::string, std::string> headers;
+  const std::atomic<bool>* stopping = nullptr;
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  const std::string_view line(data, n);
+  if (line.starts_with("HTTP/")) {
+    t->headers.clear();  // a new response (after a 100 Continue): only the last one counts
+  } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+    t->headers[Lower(std::string(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+  }
+  return n;
+}
+
+size_t OnBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<std::string> WebResponse::Header(const std::string& name) const {
+  const auto it = headers.find(Lower(name));
+  if (it == headers.end()) return std::nullopt;
+  return it->second;
+}
+
+CurlWebClient::CurlWebClient() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  worker_ = std::thread([this] { Run(); });
+}
+
+CurlWebClient::~CurlWebClient() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void CurlWebClient::Get(const std::string& url, double timeout_seconds, WebCallback done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back({url, timeout_seconds, std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void CurlWebClient::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.erase(jobs_.begin());
+    }
+
+    WebResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      response.error = "cannot start a transfer";
+    } else {
+      Transfer transfer;
+      transfer.stopping = &stopping_;
+      const long timeout_ms = std::isfinite(job.timeout_seconds) && job.timeout_seconds > 0
+                                  ? static_cast<long>(std::ceil(job.timeout_seconds * 1000.0))
+                                  : 1L;
+      curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+      curl_easy_setopt(curl, CURLOPT_USERAGENT, "samloc");
+      curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+      curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+      curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+      const CURLcode rc = curl_easy_perform(curl);
+      if (rc == CURLE_OK) {
+        response.ok = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        response.headers = std::move(transfer.headers);
+      } else {
+        response.error = curl_easy_strerror(rc);
+      }
+      curl_easy_cleanup(curl);
+    }
+    if (stopping_) return;  // abandoned: the owner is gone
+    MainThreadQueue::Get().Post(
+        [done = std::move(job.done), response = std::move(response)] { done(response); });
+  }
+}
+
+FakeWebClient::FakeWebClient() : answer_(std::make_shared<Answer>()) {}
+
+void FakeWebClient::Get(const std::string& url, double timeout_seconds, WebCallback done) {
+  requests_.push_back({url, timeout_seconds});
+  MainThreadQueue::Get().Post([answer = answer_, done = std::move(done)] {
+    WebResponse response;
+    if (answer->date) {
+      response.ok = true;
+      response.status = 200;
+      response.headers["date"] = *answer->date;
+    } else {
+      response.error = "no answer";
+    }
+    done(response);
+  });
+}
+
+void FakeWebClient::SetDate(std::optional<std::string> date) {
+  answer_->date = std::move(date);
+}
+
+}  // namespace platform
