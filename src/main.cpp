@@ -1,1 +1,112 @@
-int main() { return 0; }
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/application.hpp"
+#include "app/headless_driver.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+void Usage(std::ostream& out) {
+  out << "Usage: samloc [options]\n"
+         "  --headless             run without a window or sound, driven by --script\n"
+         "  --script FILE          headless command file, one JSON command a line (- for stdin)\n"
+         "  --data-dir DIR         where the save and the log live\n"
+         "                         (default $XDG_DATA_HOME/samloc or ~/.local/share/samloc)\n"
+         "  --seed N               seed the random generator (repeatable runs)\n"
+         "  --width W --height H   window size, or the headless screen size (default 1280x720)\n"
+         "  --fullscreen           start in full screen (F11 toggles)\n"
+         "  --clock ISO            headless: start the device clock at this local time\n"
+         "  --offline              headless: the device has no network\n"
+         "  --assets DIR           the game's assets folder\n"
+         "  --help                 this text\n";
+}
+
+bool ParseInt(const char* s, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(s, &end, 10);
+  return errno == 0 && end && *end == '\0' && end != s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "samloc: " << name << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    long long n = 0;
+    if (arg == "--help" || arg == "-h") {
+      Usage(std::cout);
+      return 0;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--script") {
+      options.script = value("--script");
+    } else if (arg == "--data-dir") {
+      options.data_dir = value("--data-dir");
+    } else if (arg == "--assets") {
+      options.assets_dir = value("--assets");
+    } else if (arg == "--seed") {
+      if (!ParseInt(value("--seed"), n) || n < 0) return std::cerr << "samloc: bad --seed\n", 2;
+      options.seed = static_cast<uint64_t>(n);
+    } else if (arg == "--width" || arg == "--height") {
+      if (!ParseInt(value(arg.c_str()), n) || n < 320 || n > 8192) {
+        return std::cerr << "samloc: bad " << arg << "\n", 2;
+      }
+      (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--clock") {
+      options.clock = value("--clock");
+    } else if (arg == "--offline") {
+      options.offline = true;
+    } else {
+      std::cerr << "samloc: unknown option " << arg << "\n";
+      Usage(std::cerr);
+      return 2;
+    }
+  }
+  if (options.headless && options.script.empty()) {
+    std::cerr << "samloc: --headless needs --script FILE (or - for standard input)\n";
+    return 2;
+  }
+  if (options.headless) {
+    // Headless runs speak JSON on stdout; the log stays in the file unless something is wrong.
+    logger::SetConsoleLevel(logger::Level::kError);
+  }
+
+  Application::InstallSignalHandlers();
+  Application app(options);
+  std::string error;
+  if (!app.Boot(error)) {
+    if (!options.headless && error.rfind("display: ", 0) == 0) {
+      std::cerr << "samloc: no display to open a window on (" << error.substr(9)
+                << "). Run it under a virtual display (xvfb-run -a ./samloc.sh) or without a "
+                   "window: samloc --headless --script FILE\n";
+    } else {
+      std::cerr << "samloc: " << error << "\n";
+    }
+    return 1;
+  }
+  if (!options.headless) return app.RunWindowed();
+
+  HeadlessDriver driver(app, std::cout);
+  if (options.script == "-") return driver.Run(std::cin);
+  std::ifstream in(options.script);
+  if (!in) {
+    std::cerr << "samloc: cannot read the script " << options.script << "\n";
+    return 1;
+  }
+  return driver.Run(in);
+}

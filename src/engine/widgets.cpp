@@ -24,7 +24,7 @@ void PlayClick(const std::string& sound) {
 Vec2 Sprite::NativeSize() const {
   const render::Image* img = render::SpriteFactory::Get().Find(sprite_name);
   if (!img) return {};
-  return {static_cast<float>(img->w), static_cast<float>(img->h)};
+  return {img->w / img->ppu, img->h / img->ppu};
 }
 
 void Sprite::SetNativeSize() {

@@ -15,6 +15,8 @@ struct Image {
   std::vector<uint8_t> rgba;  // w * h * 4
   // 9-slice borders in pixels (0: the image is stretched whole).
   int slice_left = 0, slice_top = 0, slice_right = 0, slice_bottom = 0;
+  // Pixels per canvas unit: art drawn at twice its size stays sharp on large windows.
+  float ppu = 1.f;
 
   Image() = default;
   Image(int width, int height);

@@ -213,7 +213,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   if (item.sliced && item.rotation == 0.f && item.fill == FillMethod::kNone &&
       (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom)) {
     // Borders keep their size (times the content scale); the middle stretches.
-    const float k = item.content_scale * scale_;
+    const float k = item.content_scale * scale_ / img->ppu;
     const float bl = img->slice_left * k, br = img->slice_right * k;
     const float bt = img->slice_top * k, bb = img->slice_bottom * k;
     const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);

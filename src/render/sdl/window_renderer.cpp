@@ -141,7 +141,7 @@ class WindowRenderer final : public Renderer {
 std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
                                              bool fullscreen, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
+    error = std::string("display: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -150,7 +150,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
-    error = SDL_GetError();
+    error = std::string("display: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

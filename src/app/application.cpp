@@ -1,0 +1,251 @@
+#include "app/application.hpp"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/config.hpp"
+#include "app/dump.hpp"
+#include "app/resource_manager.hpp"
+#include "app/scene_object_manager.hpp"
+#include "build_settings.hpp"
+#include "engine/input.hpp"
+#include "engine/prefab.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "engine/singleton.hpp"
+#include "engine/tween.hpp"
+#include "engine/widgets.hpp"
+#include "lobby/audio_manager.hpp"
+#include "lobby/effect_claim_reward_ui.hpp"
+#include "lobby/sound_synth.hpp"
+#include "lobby/toast_ui.hpp"
+#include "platform/audio_device.hpp"
+#include "platform/log.hpp"
+#include "platform/main_thread_queue.hpp"
+#include "platform/prefs.hpp"
+#include "render/art/art.hpp"
+#include "render/fonts.hpp"
+#include "render/log_sink.hpp"
+#include "render/sprite_factory.hpp"
+
+namespace fs = std::filesystem;
+
+Application* Application::current_ = nullptr;
+
+namespace {
+
+std::atomic<bool> g_signal{false};
+
+extern "C" void OnSignal(int) { g_signal.store(true); }
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return (fs::path(xdg) / "samloc").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "samloc").string();
+  }
+  return (fs::current_path() / "samloc-data").string();
+}
+
+std::string FindAssets(const std::string& wanted) {
+  if (!wanted.empty()) return wanted;
+  if (const char* env = std::getenv("SAMLOC_ASSETS_DIR"); env && *env) return env;
+  // Next to an installed program first, then the source tree it was built from.
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
+      if (fs::exists(p / "Game" / "Scene" / "Main.json")) return fs::weakly_canonical(p).string();
+    }
+  }
+  return build_settings::kAssetsDir;
+}
+
+// Everything the previous application left behind in the engine's single instances.
+void ResetRuntime() {
+  engine::Scheduler::Get().Clear();
+  engine::Tweener::Get().Clear();
+  engine::Input::Get().Reset();
+  engine::Yielders::Clear();
+  SingletonRegistry::Reset();
+  engine::Scene::Get().Reset();
+  platform::MainThreadQueue::Get().Clear();
+  DumpSections::Clear();
+  Main::OnNotifyInitComplete.Clear();
+  Config::ResetStatics();
+}
+
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) { current_ = this; }
+
+Application::~Application() {
+  main_.reset();
+  effect_.reset();
+  toast_.reset();
+  ResetRuntime();
+  platform::AudioDevice::Get().Close();
+  renderer_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Application::InstallSignalHandlers() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+}
+
+bool Application::SignalReceived() { return g_signal.load(); }
+
+bool Application::Boot(std::string& error) {
+  ResetRuntime();
+  // Data folder, log file and preference store.
+  data_dir_ = options_.data_dir.empty() ? DefaultDataDir() : options_.data_dir;
+  std::error_code ec;
+  fs::create_directories(data_dir_, ec);
+  if (ec) {
+    error = "cannot create the data folder " + data_dir_ + ": " + ec.message();
+    return false;
+  }
+  logger::OpenFile((fs::path(data_dir_) / "samloc.log").string());
+  render::SetLogSink([](const std::string& line) { logger::Warn(line); });
+  if (options_.memory_store) {
+    platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
+  } else {
+    auto store = platform::SqlitePreferenceStore::Open((fs::path(data_dir_) / "prefs.db").string());
+    if (!store) {
+      error = "cannot open or create the preference store in " + data_dir_;
+      return false;
+    }
+    platform::Prefs::Install(std::move(store));
+  }
+  if (options_.seed) {
+    engine::Random::Get().Seed(*options_.seed);
+  } else {
+    engine::Random::Get().SeedFromOs();
+  }
+
+  // Output.
+  if (options_.headless) {
+    renderer_ = render::MakeNullRenderer(options_.width, options_.height);
+  } else {
+    renderer_ = render::MakeWindowRenderer("Sâm Lốc", options_.width, options_.height,
+                                           options_.fullscreen, error);
+    if (!renderer_) return false;
+  }
+  if (!render::Fonts::Get().Available()) {
+    logger::Error("No usable font found (install fonts-noto-core or fonts-dejavu-core); "
+                  "text will not be drawn");
+  } else {
+    logger::Info("Fonts: " + render::Fonts::Get().Describe());
+  }
+  const std::string assets = FindAssets(options_.assets_dir);
+  engine::Prefabs::SetAssetsDir(assets);
+  render::SpriteFactory::Get().SetAssetsDir(assets);
+  render::art::RegisterAll(render::SpriteFactory::Get());
+  platform::AudioDevice::Get().Open(options_.headless);
+  sound_synth::Register(Singleton<ResourceManager>::Instance());
+  engine::Button::SetSoundHook(
+      [](const std::string& name) { Singleton<AudioManager>::Instance().PlaySound(name); });
+
+  // The scene: cameras, the UI root with its panel root and backgrounds, and the overlay that
+  // holds the cross-screen feedback.
+  auto scene = Singleton<ResourceManager>::Instance().Load("Game/Scene/Main");
+  if (!scene) {
+    error = "the scene template Game/Scene/Main is missing under " + assets;
+    return false;
+  }
+  engine::Node* root = engine::Scene::Get().root();
+  while (scene->ChildCount() > 0) {
+    std::unique_ptr<engine::Node> child = scene->GetChild(0)->Detach();
+    root->AddChild(std::move(child));
+  }
+  UpdateScreenSize();
+  engine::Node* overlay = root->Find("UIRoot/Overlay");
+  if (!overlay) overlay = root;
+  effect_ = std::make_unique<EffectClaimRewardUI>(overlay);
+  toast_ = std::make_unique<ToastUI>(overlay);
+
+  main_ = std::make_unique<Main>();
+  main_->Start();
+  return true;
+}
+
+void Application::UpdateScreenSize() {
+  int w = options_.width, h = options_.height;
+  if (renderer_) renderer_->OutputSize(w, h);
+  Singleton<SceneObjectManager>::Instance().SetScreenSize(w, h);
+  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+  if (renderer_) renderer_->SetCanvasSize(canvas.x, canvas.y);
+}
+
+void Application::Frame(float dt) {
+  platform::MainThreadQueue::Get().Pump();
+  main_->Update(dt);
+  engine::Scheduler::Get().Step(dt);
+  engine::Tweener::Get().Step(dt);
+  engine::Scene::Get().Update(dt);
+  engine::Scene::Get().FlushDestroyed();
+  if (!options_.headless) {
+    static render::DrawList list;
+    engine::Scene::Get().BuildDrawList(list);
+    renderer_->DrawFrame(list);
+  }
+  engine::Scheduler::Get().EndOfFrame();
+  ++frames_;
+  game_time_ += dt;
+}
+
+void Application::HandleEvent(const render::InputEvent& event) {
+  using Kind = render::InputEvent::Kind;
+  switch (event.kind) {
+    case Kind::kQuit: Quit(); break;
+    case Kind::kPause: main_->OnApplicationPause(true); break;
+    case Kind::kResume: main_->OnApplicationPause(false); break;
+    case Kind::kResize: UpdateScreenSize(); break;
+    default: engine::Input::Get().Handle(event); break;
+  }
+}
+
+void Application::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  main_->OnApplicationQuit();
+}
+
+bool Application::Shot(const std::string& path, std::string& error) {
+  render::DrawList list;
+  engine::Scene::Get().BuildDrawList(list);
+  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+  int w = options_.width, h = options_.height;
+  return render::RenderToPng(list, canvas.x, canvas.y, w, h, path, error);
+}
+
+int Application::RunWindowed() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!quitting_) {
+    for (const auto& e : renderer_->PollEvents()) HandleEvent(e);
+    if (SignalReceived()) Quit();
+    if (quitting_) break;
+    const auto now = Clock::now();
+    // A long stall (a dragged window, a debugger) must not turn into one huge game step.
+    const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+    last = now;
+    Frame(dt);
+    // Pace to the target without spinning; vsync usually did the waiting already.
+    const int fps = main_->target_frame_rate() > 0 ? main_->target_frame_rate() : 60;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const auto spent = Clock::now() - now;
+    if (spent < budget) {
+      std::this_thread::sleep_for(budget - spent - std::chrono::microseconds(500));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/main.hpp"
+#include "render/renderer.hpp"
+
+class ToastUI;
+class EffectClaimRewardUI;
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;       // headless: the command file, "-" for standard input
+  std::string data_dir;     // empty: $XDG_DATA_HOME/samloc or ~/.local/share/samloc
+  std::string assets_dir;   // empty: found next to the program or in the source tree
+  std::optional<uint64_t> seed;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string clock;        // headless: the fake device clock's start (local ISO time)
+  bool offline = false;     // headless: the device has no network
+  bool memory_store = false;  // keep the preferences in memory (in-process tests)
+};
+
+// The running game: data folder, preference store, logger, renderer, scene, the root object
+// and the frame loop. One exists at a time.
+class Application {
+ public:
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  static Application* current() { return current_; }
+
+  // Everything up to and including the root object's start-up. False with `error` set when the
+  // game cannot run (no display, no data folder).
+  bool Boot(std::string& error);
+  // The windowed loop until the window closes or a signal arrives.
+  int RunWindowed();
+  // One frame of `dt` seconds: queued completions, the frame step, delayed actions, tweens,
+  // widgets, destruction and drawing.
+  void Frame(float dt);
+  // Delivers a window event (pointer, keys, pause, resume, quit).
+  void HandleEvent(const render::InputEvent& event);
+  // Draws the current frame offscreen to a PNG.
+  bool Shot(const std::string& path, std::string& error);
+  // The quit save step, once.
+  void Quit();
+  bool quitting() const { return quitting_; }
+
+  Main& main() { return *main_; }
+  const AppOptions& options() const { return options_; }
+  const std::string& data_dir() const { return data_dir_; }
+  uint64_t frames() const { return frames_; }
+  double game_time() const { return game_time_; }
+
+  // Signals (SIGINT, SIGTERM) ask for a clean quit.
+  static void InstallSignalHandlers();
+  static bool SignalReceived();
+
+ private:
+  void UpdateScreenSize();
+
+  static Application* current_;
+  AppOptions options_;
+  std::string data_dir_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<ToastUI> toast_;
+  std::unique_ptr<EffectClaimRewardUI> effect_;
+  std::unique_ptr<Main> main_;
+  bool quitting_ = false;
+  uint64_t frames_ = 0;
+  double game_time_ = 0;
+};

@@ -1,0 +1,242 @@
+#include "app/headless_driver.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/application.hpp"
+#include "app/dump.hpp"
+#include "engine/prefab.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
+#include "platform/audio_device.hpp"
+#include "platform/prefs.hpp"
+#include "lobby/toast_ui.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+std::function<void(float)>& BeforeFrame() {
+  static std::function<void(float)> hook;
+  return hook;
+}
+
+// A node by its full path from the scene root, or by the end of a path ("Hall/BtnPlay"): the
+// one active node whose path ends so, else the only such node.
+engine::Node* FindNode(const std::string& path, std::string& error) {
+  engine::Node* root = engine::Scene::Get().root();
+  if (engine::Node* n = root->Find(path)) return n;
+  const std::string suffix = "/" + path;
+  std::vector<engine::Node*> all, active;
+  std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+    for (const auto& c : n->children()) {
+      if (c->destroyed()) continue;
+      const std::string p = c->Path();
+      if (p.size() > suffix.size() &&
+          p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        all.push_back(c.get());
+        if (c->ActiveInHierarchy()) active.push_back(c.get());
+      }
+      walk(c.get());
+    }
+  };
+  walk(root);
+  if (active.size() == 1) return active[0];
+  if (active.empty() && all.size() == 1) return all[0];
+  error = all.empty() ? "no node at " + path : "more than one node at " + path;
+  return nullptr;
+}
+
+void CollectLabels(const engine::Node& n, json& labels, json& clickable) {
+  for (const auto& c : n.children()) {
+    if (!c->active() || c->destroyed()) continue;
+    if (const auto* l = c->Get<engine::Label>(); l && l->visible) labels[c->Path()] = l->text();
+    if (const auto* b = c->Get<engine::Button>(); b && b->interactable) {
+      clickable.push_back(c->Path());
+    } else if (const auto* t = c->Get<engine::Toggle>(); t && t->interactable) {
+      clickable.push_back(c->Path());
+    }
+    CollectLabels(*c, labels, clickable);
+  }
+}
+
+json PrefValue(const platform::PrefValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const float* f = std::get_if<float>(&v)) return *f;
+  return std::get<std::string>(v);
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Application& app, std::ostream& out) : app_(app), out_(out) {}
+
+std::map<std::string, HeadlessDriver::Handler>& HeadlessDriver::Handlers() {
+  static std::map<std::string, Handler> handlers;
+  return handlers;
+}
+
+void HeadlessDriver::Register(const std::string& cmd, Handler handler) {
+  Handlers()[cmd] = std::move(handler);
+}
+
+void HeadlessDriver::Unregister(const std::string& cmd) { Handlers().erase(cmd); }
+
+void HeadlessDriver::SetBeforeFrame(std::function<void(float)> hook) {
+  BeforeFrame() = std::move(hook);
+}
+
+void HeadlessDriver::Advance(double seconds, double dt) {
+  const long frames = std::max(0L, std::lround(seconds / dt));
+  for (long i = 0; i < frames && !app_.quitting(); ++i) {
+    if (BeforeFrame()) BeforeFrame()(static_cast<float>(dt));
+    app_.Frame(static_cast<float>(dt));
+    if (Application::SignalReceived()) app_.Quit();
+  }
+}
+
+std::string HeadlessDriver::Dump() const {
+  json d;
+  d["state"] = GameStateName(app_.main().m_GameState);
+  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+  d["canvas"] = {canvas.x, canvas.y};
+  json prefs = json::object();
+  for (const auto& [key, value] : platform::Prefs::Store().All()) prefs[key] = PrefValue(value);
+  d["prefs"] = prefs;
+  json labels = json::object(), clickable = json::array();
+  CollectLabels(*engine::Scene::Get().root(), labels, clickable);
+  d["labels"] = labels;
+  d["clickable"] = clickable;
+  d["wallet"] = json::object();
+  d["controller"] = json::object();
+  const auto& audio = platform::AudioDevice::Get();
+  d["audio"] = {{"music", audio.music_playing() ? audio.music_clip() : ""},
+                {"music_loop", audio.music_loop()},
+                {"effects_played", audio.effects_played()},
+                {"last_effect", audio.last_effect()}};
+  d["toast"] = ToastUI::instance && ToastUI::instance->Showing() ? ToastUI::instance->Text() : "";
+  d["time"] = app_.game_time();
+  const json sections = DumpSections::Collect();
+  for (auto it = sections.begin(); it != sections.end(); ++it) d[it.key()] = it.value();
+  return d.dump();
+}
+
+bool HeadlessDriver::Execute(const std::string& line) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
+  json cmd = json::parse(line, nullptr, false);
+  auto fail = [&](const std::string& why) { out_ << json{{"error", why}}.dump() << std::endl; };
+  if (cmd.is_discarded() || !cmd.is_object()) {
+    fail("not a JSON object: " + line);
+    return true;
+  }
+  if (!cmd.contains("cmd") || !cmd["cmd"].is_string()) {
+    fail("missing \"cmd\"");
+    return true;
+  }
+  const std::string name = cmd["cmd"].get<std::string>();
+  try {
+    if (name == "advance") {
+      const double seconds = cmd.at("seconds").get<double>();
+      const double dt = cmd.value("dt", 1.0 / 60.0);
+      if (!(seconds >= 0) || !(dt > 0) || seconds > 1e7) return fail("bad seconds or dt"), true;
+      Advance(seconds, dt);
+    } else if (name == "click") {
+      std::string error;
+      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
+      if (!n) return fail(error), true;
+      if (!n->ActiveInHierarchy()) return fail("node is not active: " + n->Path()), true;
+      if (auto* b = n->Get<engine::Button>()) {
+        if (!b->Click()) fail("button is not clickable: " + n->Path());
+      } else if (auto* t = n->Get<engine::Toggle>()) {
+        if (!t->Click()) fail("toggle is not clickable: " + n->Path());
+      } else {
+        fail("node is not clickable: " + n->Path());
+      }
+    } else if (name == "type") {
+      std::string error;
+      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
+      auto* input = n ? n->Get<engine::TextInput>() : nullptr;
+      if (!input) return fail(n ? "not a text input: " + n->Path() : error), true;
+      input->Focus();
+      if (cmd.value("clear", false)) input->SetText("");
+      input->InsertText(cmd.at("text").get<std::string>());
+      if (cmd.value("submit", false)) input->Submit();
+    } else if (name == "key") {
+      static const std::map<std::string, int> keys = {
+          {"escape", render::InputEvent::kKeyEscape}, {"enter", render::InputEvent::kKeyEnter},
+          {"backspace", render::InputEvent::kKeyBackspace}};
+      auto it = keys.find(cmd.at("key").get<std::string>());
+      if (it == keys.end()) return fail("unknown key"), true;
+      render::InputEvent e(render::InputEvent::Kind::kKeyDown);
+      e.key = it->second;
+      app_.HandleEvent(e);
+    } else if (name == "pref_set") {
+      const std::string key = cmd.at("key").get<std::string>();
+      if (cmd.contains("int")) {
+        platform::Prefs::SetInt(key, cmd["int"].get<int>());
+      } else if (cmd.contains("float")) {
+        platform::Prefs::SetFloat(key, cmd["float"].get<float>());
+      } else if (cmd.contains("string")) {
+        platform::Prefs::SetString(key, cmd["string"].get<std::string>());
+      } else {
+        fail("pref_set needs \"int\", \"float\" or \"string\"");
+      }
+    } else if (name == "event") {
+      const std::string ev = cmd.at("name").get<std::string>();
+      if (ev == "pause") {
+        app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kPause));
+      } else if (ev == "resume") {
+        app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kResume));
+      } else if (ev == "quit") {
+        app_.Quit();
+        return false;
+      } else {
+        fail("unknown event " + ev);
+      }
+    } else if (name == "toast") {
+      // Shows a toast as the game would (for checking its look).
+      static const std::map<std::string, EItemType> items = {
+          {"none", EItemType::IT_None}, {"gold", EItemType::IT_Gold},
+          {"diamond", EItemType::IT_Diamond}};
+      auto it = items.find(cmd.value("item", "none"));
+      if (it == items.end() || !ToastUI::instance) return fail("bad toast item"), true;
+      ToastUI::instance->Toast(cmd.at("text").get<std::string>(), it->second,
+                               cmd.value("seconds", ToastUI::kDefaultSeconds));
+    } else if (name == "overlay") {
+      // Attaches a template file over everything (a test layout of labels, say).
+      std::ifstream in(cmd.at("file").get<std::string>());
+      if (!in) return fail("cannot read " + cmd["file"].get<std::string>()), true;
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      auto node = engine::Prefabs::FromJson(text.str(), &error);
+      engine::Node* overlay = engine::Scene::Get().root()->Find("UIRoot/Overlay");
+      if (!node || !overlay) return fail("bad template: " + error), true;
+      overlay->AddChild(std::move(node));
+    } else if (name == "dump") {
+      out_ << Dump() << std::endl;
+    } else if (name == "shot") {
+      std::string error;
+      const std::string file = cmd.at("file").get<std::string>();
+      if (!app_.Shot(file, error)) fail("screenshot failed: " + error);
+    } else if (auto it = Handlers().find(name); it != Handlers().end()) {
+      const std::string error = it->second(cmd.dump());
+      if (!error.empty()) fail(error);
+    } else {
+      fail("unknown command " + name);
+    }
+  } catch (const json::exception& e) {
+    fail(std::string("bad arguments for ") + name + ": " + e.what());
+  }
+  return true;
+}
+
+int HeadlessDriver::Run(std::istream& in) {
+  std::string line;
+  while (!app_.quitting() && std::getline(in, line)) {
+    if (!Execute(line)) break;
+    if (Application::SignalReceived()) app_.Quit();
+  }
+  return 0;
+}

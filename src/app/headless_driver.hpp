@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+
+class Application;
+
+// Drives a headless application from JSON commands, one a line. Never waits for wall-clock
+// time: `advance` runs frames of game time. Answers (dumps, errors) are JSON lines.
+class HeadlessDriver {
+ public:
+  HeadlessDriver(Application& app, std::ostream& out);
+
+  // Runs every command of the stream; returns the process exit code.
+  int Run(std::istream& in);
+  // One command line; false when the script should stop (a quit event).
+  bool Execute(const std::string& line);
+
+  // Commands added by the game's modes ("autoplay", "ad", "purchase", "clock", "net", …): the
+  // handler gets the command's JSON text and returns an error text, or empty on success.
+  using Handler = std::function<std::string(const std::string& json)>;
+  static void Register(const std::string& cmd, Handler handler);
+  static void Unregister(const std::string& cmd);
+
+  // The dump line (also used by tests).
+  std::string Dump() const;
+  // Frames of 1/60 s (or `dt`) until `seconds` of game time passed; hooks run before each.
+  void Advance(double seconds, double dt);
+  // Something that must move with game time (the fake clocks), run before each frame.
+  static void SetBeforeFrame(std::function<void(float)> hook);
+
+ private:
+  static std::map<std::string, Handler>& Handlers();
+  Application& app_;
+  std::ostream& out_;
+};

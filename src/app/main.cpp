@@ -1,0 +1,74 @@
+#include "app/main.hpp"
+
+#include "app/config.hpp"
+#include "app/scene_object_manager.hpp"
+#include "engine/singleton.hpp"
+#include "lobby/audio_manager.hpp"
+#include "lobby/hall_controller.hpp"
+#include "platform/log.hpp"
+
+Main* Main::Instance = nullptr;
+
+Main::Main() { Instance = this; }
+
+Main::~Main() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void Main::Start() {
+  Instance = this;
+  m_GameState = GameState::LOADING;
+  Init();
+  InitSDK();
+  if (OnNotifyInitComplete.HasSubscribers()) OnNotifyInitComplete.Invoke();
+}
+
+void Main::Init() {
+  // The order matters: the wallet decides whether today is a new day before the missions,
+  // bonuses and events read it.
+  Singleton<Config>::Instance().Init();
+  Singleton<AudioManager>::Instance().Init();
+  Singleton<SceneObjectManager>::Instance().Init();
+}
+
+void Main::InitSDK() {}
+
+void Main::Update(float delta) {
+  if (target_frame_rate_ != 60) target_frame_rate_ = 60;
+  if (Config::WAITTING_TIME_FOR_ADS > 0.f) Config::WAITTING_TIME_FOR_ADS -= delta;
+  switch (m_GameState) {
+    case GameState::LOADING:
+      if (Singleton<AudioManager>::Instance().mLoadSoundDone) {
+        Singleton<HallController>::Instance().Init();
+        m_GameState = GameState::HALL;
+        Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
+        Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
+      }
+      break;
+    case GameState::HALL: break;
+    case GameState::SAM:
+    case GameState::SAM_CT:
+    case GameState::SAM_LEAGUE: break;
+  }
+}
+
+void Main::GoToLobby() {
+  Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
+  Singleton<HallController>::Instance().Init();
+  m_GameState = GameState::HALL;
+  Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
+}
+
+void Main::OnApplicationPause(bool) { SaveRunningMatch(); }
+
+void Main::OnApplicationQuit() { SaveRunningMatch(); }
+
+void Main::SaveRunningMatch() {}
+
+engine::ActionHandle Main::StartRoutine(engine::Routine routine) {
+  return engine::Scheduler::Get().Start(std::move(routine));
+}
+
+engine::ActionHandle Main::DelayAction(float seconds, std::function<void()> callback) {
+  return engine::Scheduler::Get().DelayAction(seconds, std::move(callback));
+}

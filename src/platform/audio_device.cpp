@@ -1,0 +1,163 @@
+#include "platform/audio_device.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/log.hpp"
+
+namespace platform {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kMusicChannel = 0;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+bool TryOpen() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+// A 16-bit mono WAV in memory, which SDL_mixer converts to the device's format.
+std::vector<uint8_t> MakeWav(const std::vector<float>& samples) {
+  const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
+  std::vector<uint8_t> wav(44 + data_bytes);
+  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&wav[at], &v, 4); };
+  auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&wav[at], &v, 2); };
+  std::memcpy(&wav[0], "RIFF", 4);
+  put32(4, 36 + data_bytes);
+  std::memcpy(&wav[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);
+  put16(22, 1);
+  put32(24, kRate);
+  put32(28, kRate * 2);
+  put16(32, 2);
+  put16(34, 16);
+  std::memcpy(&wav[36], "data", 4);
+  put32(40, data_bytes);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float s = std::clamp(samples[i], -1.f, 1.f);
+    put16(44 + i * 2, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.f))));
+  }
+  return wav;
+}
+}  // namespace
+
+AudioClip::~AudioClip() {
+  if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+}
+
+AudioDevice& AudioDevice::Get() {
+  static AudioDevice device;
+  return device;
+}
+
+void AudioDevice::Open(bool silent) {
+  if (opened_) return;
+  opened_ = true;
+  silent_ = silent;
+  if (silent_) return;
+  if (!TryOpen()) {
+    logger::Warn(std::string("No audio device (") + Mix_GetError() + "); using the dummy driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!TryOpen()) {
+      logger::Warn(std::string("Audio stays silent: ") + Mix_GetError());
+      silent_ = true;
+      return;
+    }
+  }
+  Mix_AllocateChannels(16);
+  Mix_ReserveChannels(1);  // channel 0 plays the music
+}
+
+void AudioDevice::Close() {
+  if (opened_ && !silent_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  opened_ = false;
+  silent_ = true;
+  music_playing_ = false;
+}
+
+std::shared_ptr<AudioClip> AudioDevice::LoadFile(const std::string& name, const std::string& path) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  if (silent_) return clip;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    logger::Warn("Cannot load sound " + path + ": " + Mix_GetError());
+    return nullptr;
+  }
+  clip->chunk = chunk;
+  int freq = kRate, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&freq, &format, &channels);
+  const int bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  clip->seconds = bytes > 0 ? static_cast<float>(chunk->alen) / bytes / freq : 0.f;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioDevice::LoadGenerated(
+    const std::string& name, float seconds, const std::function<std::vector<float>()>& synth) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->seconds = seconds;
+  if (silent_) return clip;
+  const std::vector<uint8_t> wav = MakeWav(synth());
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!clip->chunk) logger::Warn("Cannot make sound " + name + ": " + Mix_GetError());
+  return clip;
+}
+
+void AudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
+  ++effects_played_;
+  last_effect_ = clip.name;
+  last_effect_volume_ = volume;
+  if (silent_ || !clip.chunk || volume <= 0.f) return;
+  auto* chunk = static_cast<Mix_Chunk*>(clip.chunk);
+  Mix_VolumeChunk(chunk, MixVolume(volume));
+  Mix_PlayChannel(-1, chunk, 0);
+}
+
+void AudioDevice::PlayMusic(const AudioClip& clip, bool loop, float volume) {
+  music_clip_ = clip.name;
+  music_playing_ = true;
+  music_loop_ = loop;
+  music_volume_ = volume;
+  if (silent_ || !clip.chunk) return;
+  Mix_Volume(kMusicChannel, MixVolume(volume));
+  Mix_PlayChannel(kMusicChannel, static_cast<Mix_Chunk*>(clip.chunk), loop ? -1 : 0);
+}
+
+void AudioDevice::StopMusic() {
+  music_playing_ = false;
+  if (!silent_) Mix_HaltChannel(kMusicChannel);
+}
+
+void AudioDevice::SetMusicVolume(float volume) {
+  music_volume_ = volume;
+  if (!silent_) Mix_Volume(kMusicChannel, MixVolume(volume));
+}
+
+void AudioDevice::ResetCounters() {
+  effects_played_ = 0;
+  last_effect_.clear();
+  last_effect_volume_ = 0.f;
+  music_clip_.clear();
+  music_playing_ = false;
+  music_loop_ = false;
+}
+
+}  // namespace platform

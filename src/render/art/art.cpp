@@ -1,0 +1,7 @@
+#include "render/art/art.hpp"
+
+namespace render::art {
+
+void RegisterAll(SpriteFactory& factory) { RegisterInterface(factory); }
+
+}  // namespace render::art

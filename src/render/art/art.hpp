@@ -1,0 +1,14 @@
+#pragma once
+
+#include "render/sprite_factory.hpp"
+
+// The game's procedural art, registered by sprite name. Each file draws one family.
+namespace render::art {
+
+// Everything below, in one call.
+void RegisterAll(SpriteFactory& factory);
+
+// Currency icons, frames, buttons, backgrounds and other interface pieces.
+void RegisterInterface(SpriteFactory& factory);
+
+}  // namespace render::art
