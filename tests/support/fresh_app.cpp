@@ -32,8 +32,7 @@ void FreshApp::SetUp() {
   platform::MainThreadQueue::Get().Clear();
   platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
   engine::Random::Get().Seed(12345);
-  // A known clock (2026-03-10 09:00 in UTC+7), a network, and a time server whose answers carry no
-  // date.
+  // A known clock (2026-03-10 09:00 in UTC+7), a network, a time server that gives no date.
   platform::Clocks::InstallFake();
   platform::Reachability::InstallFake(true);
   platform::Web::InstallFake();
