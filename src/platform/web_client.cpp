@@ -59,6 +59,8 @@ std::optional<std::string> WebResponse::Header(const std::string& name) const {
 }
 
 CurlWebClient::CurlWebClient() {
+  // The queue the worker posts to must outlive this client, static destruction included.
+  MainThreadQueue::Get();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   worker_ = std::thread([this] { Run(); });
 }
@@ -70,6 +72,7 @@ CurlWebClient::~CurlWebClient() {
   }
   wake_.notify_all();
   worker_.join();
+  curl_global_cleanup();
 }
 
 void CurlWebClient::Get(const std::string& url, double timeout_seconds, WebCallback done) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/config.hpp"
+#include "app/dump.hpp"
 #include "engine/singleton.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -69,6 +70,14 @@ PlayerRole::PlayerRole() {
   g_AidNum = Prefs::GetInt(KEY_AID, 0);
   g_CountShowReview = Prefs::GetInt(KEY_SHOW_REVIEW, 0);
   g_RemoveAds = Prefs::GetInt(KEY_REMOVE_ADS, 0);
+  DumpSections::Set("wallet", [this] {
+    return nlohmann::json{
+        {"gold", m_lGold}, {"diamonds", m_Diamond}, {"tickets", m_TicketLetterCollection}};
+  });
+}
+
+PlayerRole::~PlayerRole() {
+  DumpSections::Remove("wallet");
 }
 
 void PlayerRole::InitGold() {

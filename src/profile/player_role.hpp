@@ -50,8 +50,11 @@ class PlayerRole {
   // Drops every subscriber (a fresh application in tests).
   static void ResetStatics();
 
-  // Loads the wallet and counters and counts this launch.
+  // Loads the wallet and counters and counts this launch; shows the wallet in headless dumps.
   PlayerRole();
+  ~PlayerRole();
+  PlayerRole(const PlayerRole&) = delete;
+  PlayerRole& operator=(const PlayerRole&) = delete;
 
   void InitGold();
   void InitDiamond();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/dump.hpp"
 #include "build_settings.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -24,12 +25,22 @@ TimeUtil::TimeUtil(std::string serverUrl) : m_ServerUrl(std::move(serverUrl)) {
   GoogleTimeGMT = DateTime();
   // The previous run's verdict holds until the network answers again.
   isUsingUnbiasedClock = platform::Prefs::GetInt(KEY_TWO_TIME_USING, 0) == 1;
+  DumpSections::Set("clock", [this] {
+    return nlohmann::json{{"now", Now().ToIsoString()},
+                          {"device", DeviceNow().ToIsoString()},
+                          {"network_time", hasTimeGoogle},
+                          {"unbiased_clock", isUsingUnbiasedClock},
+                          {"request_finished", m_bRequestFinished}};
+  });
   RequestTimeGoogle();
 }
 
 TimeUtil::~TimeUtil() {
   m_RetryReachability.Stop();
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    DumpSections::Remove("clock");
+  }
 }
 
 DateTime TimeUtil::Now() {

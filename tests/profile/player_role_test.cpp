@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/config.hpp"
+#include "app/dump.hpp"
 #include "engine/singleton.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
@@ -162,6 +163,14 @@ TEST_F(PlayerRoleTest, CountersLoadFromTheirKeysAndLaunchesAreCounted) {
   EXPECT_EQ(role.g_CountShowReview, 2);
   EXPECT_EQ(role.g_RemoveAds, 1);
   EXPECT_EQ(role.g_CountNumberMatchForShowAds, 0);
+}
+
+TEST_F(PlayerRoleTest, TheWalletShowsInHeadlessDumpsWhileItExists) {
+  Singleton<PlayerRole>::Instance().UpdateGold(-1000, true);
+  EXPECT_EQ(DumpSections::Collect()["wallet"],
+            (nlohmann::json{{"gold", 14000}, {"diamonds", 5}, {"tickets", 0}}));
+  SingletonRegistry::Reset();
+  EXPECT_FALSE(DumpSections::Collect().contains("wallet"));
 }
 
 TEST_F(PlayerRoleTest, StakeAndModeBelongToTheClassicTableOnly) {

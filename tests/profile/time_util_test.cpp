@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/dump.hpp"
 #include "engine/scheduler.hpp"
 #include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
@@ -156,6 +157,20 @@ TEST_F(TimeUtilTest, AsksOnceWithAFourSecondTimeOutAfterWaitingForReachability) 
   Run(60);
   EXPECT_EQ(web().requests().size(), 1u);
   EXPECT_EQ(network.queries(), 4);
+}
+
+TEST_F(TimeUtilTest, TheTrustedClockShowsInHeadlessDumps) {
+  clock().ShiftDevice(60);
+  {
+    TimeUtil time;
+    Pump();
+    const auto section = DumpSections::Collect()["clock"];
+    EXPECT_EQ(section["now"], "2026-03-10T09:01:00");
+    EXPECT_EQ(section["device"], "2026-03-10T09:01:00");
+    EXPECT_EQ(section["network_time"], false);
+    EXPECT_EQ(section["request_finished"], true);
+  }
+  EXPECT_FALSE(DumpSections::Collect().contains("clock"));
 }
 
 TEST_F(TimeUtilTest, ASecondCopyDoesNothing) {
