@@ -36,14 +36,16 @@ CombinationList RunsOfLength(std::span<const uint8_t> hand, int length) {
   return groups;
 }
 
-const SamCardCombination* FirstContaining(const CombinationList& groups,
-                                          std::span<const uint8_t> selected, int aboveRank) {
+// The first group ranked above `aboveRank` that holds the selection; empty when none. A copy, so
+// that it may be taken from a list made in the same expression.
+CardList FirstContaining(const CombinationList& groups, std::span<const uint8_t> selected,
+                         int aboveRank) {
   for (const SamCardCombination& group : groups) {
     if (TopRank(group) > aboveRank && SamAIFight::IsContainArray(group.cards, selected)) {
-      return &group;
+      return group.cards;
     }
   }
-  return nullptr;
+  return CardList{};
 }
 
 CardList Single(uint8_t card) {
@@ -424,22 +426,19 @@ CardList SamAIFight::QuickSelectPair(std::span<const uint8_t> hand,
                                      std::span<const uint8_t> table) const {
   const int table_rank = TopRank(table);
   if (hand.empty() || table_rank >= CardRank(hand.back())) return CardList{};
-  const SamCardCombination* pair = FirstContaining(GetListPairs(hand), {}, table_rank);
-  return pair ? pair->cards : CardList{};
+  return FirstContaining(GetListPairs(hand), {}, table_rank);
 }
 
 CardList SamAIFight::QuickSelectThreeKind(std::span<const uint8_t> hand,
                                           std::span<const uint8_t> table) const {
   if (hand.size() <= 2) return CardList{};
-  const SamCardCombination* three = FirstContaining(GetListThreeKinds(hand), {}, TopRank(table));
-  return three ? three->cards : CardList{};
+  return FirstContaining(GetListThreeKinds(hand), {}, TopRank(table));
 }
 
 CardList SamAIFight::QuickSelectFourKind(std::span<const uint8_t> hand,
                                          std::span<const uint8_t> table) const {
   if (hand.size() <= 3) return CardList{};
-  const SamCardCombination* four = FirstContaining(GetListFourKind(hand), {}, TopRank(table));
-  return four ? four->cards : CardList{};
+  return FirstContaining(GetListFourKind(hand), {}, TopRank(table));
 }
 
 CardList SamAIFight::QuickFightCombineCard(std::span<const uint8_t> hand,
@@ -499,7 +498,7 @@ bool SamAIFight::CheckPass(std::span<const uint8_t> hand, std::span<const uint8_
   }
   if (n == 2) return QuickSelectPair(hand, table).empty();
   if (n == 3 && CardSameRank(table[0], table[2])) {
-    return FirstContaining(GetListThreeKindsIncludeFourKinds(hand), {}, TopRank(table)) == nullptr;
+    return FirstContaining(GetListThreeKindsIncludeFourKinds(hand), {}, TopRank(table)).empty();
   }
   if (n == 4 && CardSameRank(table[0], table[3])) return QuickSelectFourKind(hand, table).empty();
   // Straights compare in rank order here, even a table straight that holds a two.
@@ -520,7 +519,7 @@ CardList SamAIFight::GetSuggestWhenNewRound(std::span<const uint8_t> hand,
   const CombinationList threes = GetListThreeKinds(rest);
   const CombinationList pairs = GetOnlyListPairs(rest);
 
-  const bool in_straight = FirstContaining(straights, selected, -1) != nullptr;
+  const bool in_straight = !FirstContaining(straights, selected, -1).empty();
   if (!in_straight) {
     for (const SamCardCombination& three : threes) {
       if (TopRank(three) <= RANK_ACE && IsContainArray(three.cards, selected)) return three.cards;
@@ -532,8 +531,9 @@ CardList SamAIFight::GetSuggestWhenNewRound(std::span<const uint8_t> hand,
   }
 
   // A selected card that also belongs to a group of one rank is left alone.
-  if (FirstContaining(fours, selected, -1) || FirstContaining(threes, selected, -1) ||
-      FirstContaining(pairs, selected, -1)) {
+  if (!FirstContaining(fours, selected, -1).empty() ||
+      !FirstContaining(threes, selected, -1).empty() ||
+      !FirstContaining(pairs, selected, -1).empty()) {
     return CardList{};
   }
   if (selected.empty() || !OneRankApart(selected)) return CardList{};
@@ -563,29 +563,23 @@ CardList SamAIFight::GetSuggestWhenNewRound(std::span<const uint8_t> hand,
 CardList SamAIFight::GetSuggest(std::span<const uint8_t> hand, std::span<const uint8_t> selected,
                                 std::span<const uint8_t> table) const {
   const int n = static_cast<int>(table.size());
-  const SamCardCombination* group = nullptr;
   if (n == 0) return CardList{};
   if (n == 1) {
-    if (CardIsTwo(table[0]) && hand.size() >= 4) {
-      group = FirstContaining(GetListFourKind(hand), selected, -1);
-    }
-    return group ? group->cards : CardList{};
+    if (!CardIsTwo(table[0]) || hand.size() < 4) return CardList{};
+    return FirstContaining(GetListFourKind(hand), selected, -1);
   }
   if (n == 2) {
     const int table_rank = TopRank(table);
     if (hand.empty() || table_rank >= CardRank(hand.back())) return CardList{};
-    group = FirstContaining(GetListPairs(hand), selected, table_rank);
-    return group ? group->cards : CardList{};
+    return FirstContaining(GetListPairs(hand), selected, table_rank);
   }
   if (n == 3 && CardSameRank(table[0], table[2])) {
     if (hand.size() <= 2) return CardList{};
-    group = FirstContaining(GetListThreeKinds(hand), selected, TopRank(table));
-    return group ? group->cards : CardList{};
+    return FirstContaining(GetListThreeKinds(hand), selected, TopRank(table));
   }
   if (n == 4 && CardSameRank(table[0], table[3])) {
     if (hand.size() <= 3) return CardList{};
-    group = FirstContaining(GetListFourKind(hand), selected, TopRank(table));
-    return group ? group->cards : CardList{};
+    return FirstContaining(GetListFourKind(hand), selected, TopRank(table));
   }
   return QuickSuggestCombineCard(ReduceCards(hand, GetListFourKind(hand)), selected, table);
 }

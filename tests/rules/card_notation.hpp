@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
@@ -57,4 +58,9 @@ inline std::string Text(std::span<const uint8_t> cards) {
     out += "hdcs"[CardSuit(card)];
   }
   return out;
+}
+
+// Lets GoogleTest print card lists as cards.
+inline void PrintTo(const CardList& cards, std::ostream* out) {
+  *out << '[' << Text(cards) << ']';
 }
