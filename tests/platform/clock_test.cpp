@@ -62,6 +62,20 @@ TEST(FakeClock, SetsTheDeviceClockFromALocalWallTime) {
   EXPECT_EQ(clock.DeviceUtcMicros(), (1797983970 - 7 * 3600) * kSecond);
 }
 
+TEST(FakeClock, AHeadlessRunStartsAFreshBootAndStandsStillUntilAdvanced) {
+  FakeClock& clock = Clocks::InstallFake(FakeClock::StartingNow());
+  EXPECT_EQ(Clocks::GetFake(), &clock);
+  const int64_t start = clock.DeviceUtcMicros();
+  EXPECT_EQ(clock.BootId(), "fake-boot");
+  EXPECT_EQ(clock.BootMicros(), 0);
+  EXPECT_EQ(clock.SecondsSinceStart(), 0);
+  EXPECT_EQ(clock.DeviceUtcMicros(), start);
+  clock.Advance(2);
+  EXPECT_EQ(clock.DeviceUtcMicros(), start + 2 * kSecond);
+  Clocks::Install(std::make_unique<platform::SystemClock>());
+  EXPECT_EQ(Clocks::GetFake(), nullptr);
+}
+
 TEST(SystemClock, NamesThisBoot) {
   // Without a boot id no anchor could ever hold on this machine.
   EXPECT_FALSE(platform::SystemClock().BootId().empty());
