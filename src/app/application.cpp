@@ -92,6 +92,7 @@ Application::~Application() {
   toast_.reset();
   ResetRuntime();
   platform::AudioDevice::Get().Close();
+  shots_.reset();
   renderer_.reset();
   if (current_ == this) current_ = nullptr;
 }
@@ -115,9 +116,7 @@ bool Application::Boot(std::string& error) {
   }
   logger::OpenFile((fs::path(data_dir_) / "samloc.log").string());
   render::SetLogSink([](const std::string& line) { logger::Warn(line); });
-  if (options_.memory_store) {
-    platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
-  } else {
+  if (!options_.use_installed_store) {
     auto store = platform::SqlitePreferenceStore::Open((fs::path(data_dir_) / "prefs.db").string());
     if (!store) {
       error = "cannot open or create the preference store in " + data_dir_;
@@ -223,8 +222,11 @@ bool Application::Shot(const std::string& path, std::string& error) {
   render::DrawList list;
   engine::Scene::Get().BuildDrawList(list);
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
-  int w = options_.width, h = options_.height;
-  return render::RenderToPng(list, canvas.x, canvas.y, w, h, path, error);
+  if (!shots_) shots_ = render::MakeOffscreenRenderer(options_.width, options_.height, error);
+  if (!shots_) return false;
+  shots_->SetCanvasSize(canvas.x, canvas.y);
+  shots_->DrawFrame(list);
+  return shots_->SavePng(path, error);
 }
 
 int Application::RunWindowed() {

@@ -21,7 +21,9 @@ struct AppOptions {
   bool fullscreen = false;
   std::string clock;        // headless: the fake device clock's start (local ISO time)
   bool offline = false;     // headless: the device has no network
-  bool memory_store = false;  // keep the preferences in memory (in-process tests)
+  // Where the preferences live: the SQLite file in the data folder, or whatever store is
+  // installed already (in-process tests install an in-memory one).
+  bool use_installed_store = false;
 };
 
 // The running game: data folder, preference store, logger, renderer, scene, the root object
@@ -68,6 +70,7 @@ class Application {
   AppOptions options_;
   std::string data_dir_;
   std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::OffscreenRenderer> shots_;  // kept: its textures serve every shot
   std::unique_ptr<ToastUI> toast_;
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<Main> main_;

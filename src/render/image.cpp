@@ -322,6 +322,43 @@ void Painter::DropShadow(float dx, float dy, float radius, Rgba color) {
   Blit(top, 0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 
+Image Resize(const Image& src, int w, int h) {
+  Image out(w, h);
+  out.ppu = src.ppu * (src.w > 0 ? static_cast<float>(w) / src.w : 1.f);
+  if (src.empty() || w <= 0 || h <= 0) return out;
+  if (w > src.w || h > src.h) {
+    Painter(out).Blit(src, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    return out;
+  }
+  const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
+  for (int y = 0; y < h; ++y) {
+    const float y0 = y * sy, y1 = (y + 1) * sy;
+    for (int x = 0; x < w; ++x) {
+      const float x0 = x * sx, x1 = (x + 1) * sx;
+      float acc[4] = {0, 0, 0, 0}, area = 0;
+      for (int yy = static_cast<int>(y0); yy < std::min(src.h, static_cast<int>(std::ceil(y1))); ++yy) {
+        const float wy = std::min(y1, yy + 1.f) - std::max(y0, static_cast<float>(yy));
+        for (int xx = static_cast<int>(x0); xx < std::min(src.w, static_cast<int>(std::ceil(x1))); ++xx) {
+          const float wx = std::min(x1, xx + 1.f) - std::max(x0, static_cast<float>(xx));
+          const float wgt = wx * wy;
+          const uint8_t* p = src.At(xx, yy);
+          const float a = p[3] * wgt;
+          acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
+          area += wgt;
+        }
+      }
+      uint8_t* o = out.At(x, y);
+      if (acc[3] > 0) {
+        o[0] = static_cast<uint8_t>(std::lround(acc[0] / acc[3]));
+        o[1] = static_cast<uint8_t>(std::lround(acc[1] / acc[3]));
+        o[2] = static_cast<uint8_t>(std::lround(acc[2] / acc[3]));
+        o[3] = static_cast<uint8_t>(std::lround(acc[3] / std::max(area, 1e-6f)));
+      }
+    }
+  }
+  return out;
+}
+
 float TextWidth(const std::string& utf8, float size, FontFace face) {
   TextStyle style;
   style.size = size;

@@ -92,6 +92,9 @@ class Painter {
   Image& img_;
 };
 
+// A resized copy: area-averaged when shrinking (no aliasing), bilinear when growing.
+Image Resize(const Image& src, int w, int h);
+
 // Measures text in a face at a pixel size (width, height of one line).
 float TextWidth(const std::string& utf8, float size, FontFace face);
 

@@ -31,6 +31,15 @@ std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);
 std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
                                              bool fullscreen, std::string& error);
 
+// Draws into a surface in memory with the software renderer: screenshots, and benchmarks of the
+// drawing itself. Deterministic: the same list gives the same pixels.
+class OffscreenRenderer : public Renderer {
+ public:
+  virtual bool SavePng(const std::string& path, std::string& error) = 0;
+};
+std::unique_ptr<OffscreenRenderer> MakeOffscreenRenderer(int width, int height,
+                                                         std::string& error);
+
 // Renders one list offscreen with the software renderer at `width` × `height` pixels and saves
 // it as PNG. Deterministic: the same list gives the same bytes.
 bool RenderToPng(const DrawList& list, float canvas_w, float canvas_h, int width, int height,

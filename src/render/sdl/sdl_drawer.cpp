@@ -16,30 +16,52 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1
 
 SDL_Color ToSdl(const Rgba& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
+// Cache key of laid-out text: the text and the raw bytes of everything that changes its pixels.
 std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
-  const auto& s = item.style;
+  const auto& st = item.style;
+  struct Packed {
+    int px;
+    float pixel_scale, size, wrap, spacing, outline_w, sdx, sdy;
+    Rgba outline, shadow;
+    float r, g, b;
+    int32_t bold, align;
+  } k{px,          pixel_scale,  st.size,    st.wrap_width, st.line_spacing, st.outline_width,
+      st.shadow_dx, st.shadow_dy, st.outline, st.shadow,     item.color.r,    item.color.g,
+      item.color.b, st.bold,      st.align};
   std::string key = *item.text;
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "\x1f%d|%d|%d|%.1f|%.2f|%d%d%d%d|%.2f|%d%d%d%d|%.1f|%.1f|%d%d%d|%.3f",
-                px, s.bold, s.align, s.wrap_width, s.line_spacing, Byte(s.outline.r),
-                Byte(s.outline.g), Byte(s.outline.b), Byte(s.outline.a), s.outline_width,
-                Byte(s.shadow.r), Byte(s.shadow.g), Byte(s.shadow.b), Byte(s.shadow.a),
-                s.shadow_dx, s.shadow_dy, Byte(item.color.r), Byte(item.color.g),
-                Byte(item.color.b), pixel_scale);
-  key += buf;
+  key.push_back('\x1f');
+  key.append(reinterpret_cast<const char*>(&k), sizeof k);
   return key;
 }
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, bool prescale)
+    : renderer_(renderer), prescale_(prescale) {}
 
 SdlDrawer::~SdlDrawer() {
   for (auto& [name, entry] : sprites_) {
     if (entry.first) SDL_DestroyTexture(entry.first);
   }
-  for (auto& [key, entry] : texts_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (auto* cache : {&texts_, &scaled_}) {
+    for (auto& [key, entry] : *cache) {
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
   }
+}
+
+SDL_Texture* SdlDrawer::ScaledTexture(const std::string& name, const Image& img, int w, int h) {
+  std::string key = name;
+  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    TextEntry e;
+    e.texture = Upload(Resize(img, w, h));
+    e.w = w;
+    e.h = h;
+    it = scaled_.emplace(key, e).first;
+  }
+  it->second.last_used = frame_;
+  return it->second.texture;
 }
 
 void SdlDrawer::SetViewport(float canvas_w, float canvas_h, int out_w, int out_h) {
@@ -106,13 +128,15 @@ SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
 }
 
 void SdlDrawer::EvictText() {
-  if (texts_.size() < 400) return;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.last_used > 120) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
+  for (auto* cache : {&texts_, &scaled_}) {
+    if (cache->size() < 400) continue;
+    for (auto it = cache->begin(); it != cache->end();) {
+      if (frame_ - it->second.last_used > 120) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = cache->erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -252,6 +276,20 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   const float cy = item.cy + shift_x * std::sin(rot) + shift_y * std::cos(rot);
   const SDL_FPoint tl = ToPixel(cx - w / 2, cy + h / 2);
   SDL_FRect dst{tl.x, tl.y, w * scale_, h * scale_};
+  if (prescale_ && item.rotation == 0.f && item.fill == FillMethod::kNone) {
+    const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
+    if (pw > 0 && ph > 0 && (pw != img->w || ph != img->h) && pw <= 4096 && ph <= 4096) {
+      SDL_Texture* scaled = ScaledTexture(*item.sprite, *img, pw, ph);
+      if (scaled) {
+        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(scaled, c.a);
+        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), pw,
+                   ph};
+        SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+        return;
+      }
+    }
+  }
   if (item.rotation == 0.f) {
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   } else {

@@ -15,7 +15,9 @@ namespace render {
 // sprites and for laid-out text.
 class SdlDrawer {
  public:
-  explicit SdlDrawer(SDL_Renderer* renderer);
+  // `prescale`: keep copies of sprites at the size they are drawn, for renderers whose scaling
+  // is slow or coarse (the software one behind screenshots).
+  explicit SdlDrawer(SDL_Renderer* renderer, bool prescale = false);
   ~SdlDrawer();
   SdlDrawer(const SdlDrawer&) = delete;
   SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -36,6 +38,7 @@ class SdlDrawer {
   };
   SDL_Texture* Upload(const Image& img);
   SDL_Texture* SpriteTexture(const std::string& name, const Image*& img);
+  SDL_Texture* ScaledTexture(const std::string& name, const Image& img, int w, int h);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item);
@@ -52,6 +55,8 @@ class SdlDrawer {
   uint64_t frame_ = 0;
   std::map<std::string, std::pair<SDL_Texture*, const Image*>> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
+  bool prescale_ = false;
+  std::unordered_map<std::string, TextEntry> scaled_;
 };
 
 }  // namespace render

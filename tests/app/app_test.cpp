@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/config.hpp"
+#include "app/resource_manager.hpp"
+#include "app/scene_object_manager.hpp"
+#include "engine/singleton.hpp"
+#include "platform/prefs.hpp"
+#include "support/headless_app.hpp"
+
+namespace {
+
+using test_support::HeadlessApp;
+
+TEST(Canvas, FollowsTheScreenAspectOnThe1280By720Design) {
+  struct Case {
+    float w, h, cw, ch;
+  };
+  for (const Case& c : {Case{1920, 1080, 1280, 720}, Case{2340, 1080, 1560, 720},
+                        Case{1024, 768, 1280, 960}, Case{1280, 720, 1280, 720}}) {
+    EXPECT_FLOAT_EQ(SceneObjectManager::PanelWidthFor(c.w, c.h), c.cw) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(SceneObjectManager::PanelHeightFor(c.w, c.h), c.ch) << c.w << "x" << c.h;
+  }
+}
+
+class AppTest : public HeadlessApp {};
+
+TEST_F(AppTest, StartsLoadingAndReachesTheLobbyAfterTheTwoLoadingFrames) {
+  Boot();
+  EXPECT_EQ(app().main().m_GameState, GameState::LOADING);
+  EXPECT_FALSE(app().main().HasStayInLobby());
+  EXPECT_FLOAT_EQ(Config::SOUND, 0.5f);
+  EXPECT_FLOAT_EQ(Config::MUSIC, 0.5f);
+  EXPECT_FLOAT_EQ(Config::MAX_WAITTING_TIME_FOR_ADS, 4.2f);
+  EXPECT_EQ(Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, 1);
+  app().Frame(1 / 60.f);
+  app().Frame(1 / 60.f);
+  EXPECT_EQ(app().main().m_GameState, GameState::LOADING);
+  app().Frame(1 / 60.f);
+  EXPECT_EQ(app().main().m_GameState, GameState::HALL);
+  EXPECT_TRUE(app().main().HasStayInLobby());
+  auto d = Dump();
+  EXPECT_EQ(d["state"], "__HALL__");
+  EXPECT_EQ(d["canvas"], nlohmann::json::array({1280.0, 720.0}));
+  EXPECT_EQ(d["audio"]["music"], "background");
+  EXPECT_TRUE(d["audio"]["music_loop"].get<bool>());
+  for (const char* key : {"prefs", "labels", "clickable", "wallet", "controller"}) {
+    EXPECT_TRUE(d.contains(key)) << key;
+  }
+}
+
+TEST_F(AppTest, AdCooldownCountsDownInEveryStateFromZero) {
+  Boot();
+  EXPECT_FLOAT_EQ(Config::WAITTING_TIME_FOR_ADS, 0.f);
+  Config::WAITTING_TIME_FOR_ADS = 1.f;
+  Advance(0.5);  // still loading for the first frames
+  EXPECT_NEAR(Config::WAITTING_TIME_FOR_ADS, 0.5f, 1e-3);
+  Advance(1.0);
+  EXPECT_LE(Config::WAITTING_TIME_FOR_ADS, 0.f);
+}
+
+TEST_F(AppTest, PauseResumeAndQuitInTheLobbySaveNothing) {
+  Boot();
+  Advance(0.1);
+  const auto before = platform::Prefs::Store().All();
+  Run(R"({"cmd":"event","name":"pause"})");
+  Run(R"({"cmd":"event","name":"resume"})");
+  app().Quit();
+  EXPECT_EQ(platform::Prefs::Store().All(), before);
+}
+
+TEST_F(AppTest, StoredVolumesAreReadAtStartAndDefaultToHalf) {
+  platform::Prefs::SetFloat("sound", 0.f);
+  Boot(true);
+  EXPECT_FLOAT_EQ(Config::SOUND, 0.f);
+  EXPECT_FLOAT_EQ(Config::MUSIC, 0.5f);
+}
+
+TEST_F(AppTest, MissingResourceYieldsNothingAndTheLogLine) {
+  Boot();
+  test_support::LogCapture log;
+  EXPECT_EQ(Singleton<ResourceManager>::Instance().LoadObject("Nope", "Game/Prefab/Hall"), nullptr);
+  EXPECT_TRUE(log.Contains("Resource Manager load object fail. Path: Game/Prefab/Hall/Nope"));
+}
+
+TEST_F(AppTest, DriverReportsBadCommandsAndGoesOn) {
+  Boot();
+  Advance(0.1);
+  struct Case {
+    const char* line;
+    const char* error_part;
+  };
+  for (const Case& c : {
+           Case{"not json", "not a JSON object"},
+           Case{R"({"cmd":"fly"})", "unknown command fly"},
+           Case{R"({"cmd":"advance"})", "bad arguments"},
+           Case{R"({"cmd":"advance","seconds":-1})", "bad seconds"},
+           Case{R"({"cmd":"click","node":"Hall/NoSuchButton"})", "no node at"},
+           Case{R"({"cmd":"click","node":"Hall/Title"})", "not clickable"},
+           Case{R"({"cmd":"pref_set","key":"k"})", "pref_set needs"},
+       }) {
+    const std::string out = Run(c.line);
+    EXPECT_NE(out.find(c.error_part), std::string::npos) << c.line << " -> " << out;
+  }
+  Run(R"({"cmd":"pref_set","key":"tb_sam","int":500})");
+  Run(R"({"cmd":"pref_set","key":"name","string":"Hà"})");
+  auto d = Dump();
+  EXPECT_EQ(d["prefs"]["tb_sam"], 500);
+  EXPECT_EQ(d["prefs"]["name"], "Hà");
+  EXPECT_EQ(d["labels"]["UIRoot/PanelRoot/Hall/Title"], "SÂM LỐC");
+}
+
+TEST_F(AppTest, ScreenshotOfTheLobbyIsDrawn) {
+  Boot();
+  Advance(0.1);
+  test_support::TempDir dir;
+  const std::string file = dir.path() + "/hall.png";
+  EXPECT_EQ(Run(R"({"cmd":"shot","file":")" + file + R"("})"), "");
+  EXPECT_GT(std::filesystem::file_size(file), 10000u);  // a blank frame compresses to far less
+}
+
+}  // namespace

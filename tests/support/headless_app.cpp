@@ -1,0 +1,48 @@
+#include "support/headless_app.hpp"
+
+#include "platform/prefs.hpp"
+
+namespace test_support {
+
+void HeadlessApp::SetUp() {
+  FreshApp::SetUp();
+  options_.headless = true;
+  options_.use_installed_store = true;
+  options_.seed = 7;
+  static TempDir data;  // the log file's folder; the store stays in memory
+  options_.data_dir = data.path();
+}
+
+void HeadlessApp::TearDown() {
+  driver_.reset();
+  app_.reset();
+  FreshApp::TearDown();
+}
+
+void HeadlessApp::Boot(bool keep_store) {
+  std::map<std::string, platform::PrefValue> kept;
+  if (keep_store) kept = platform::Prefs::Store().All();
+  driver_.reset();
+  app_.reset();
+  // A relaunch is a fresh process: nothing survives but the store.
+  FreshApp::SetUp();
+  for (const auto& [key, value] : kept) {
+    if (const int* i = std::get_if<int>(&value)) platform::Prefs::SetInt(key, *i);
+    if (const float* f = std::get_if<float>(&value)) platform::Prefs::SetFloat(key, *f);
+    if (const auto* s = std::get_if<std::string>(&value)) platform::Prefs::SetString(key, *s);
+  }
+  app_ = std::make_unique<Application>(options_);
+  std::string error;
+  ASSERT_TRUE(app_->Boot(error)) << error;
+  driver_ = std::make_unique<HeadlessDriver>(*app_, out_);
+}
+
+std::string HeadlessApp::Run(const std::string& json_line) {
+  out_.str("");
+  driver_->Execute(json_line);
+  return out_.str();
+}
+
+nlohmann::json HeadlessApp::Dump() { return nlohmann::json::parse(driver_->Dump()); }
+
+}  // namespace test_support

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/application.hpp"
+#include "app/headless_driver.hpp"
+#include "support/fresh_app.hpp"
+
+namespace test_support {
+
+// The real game, booted in-process with no window and no sound, an in-memory store (or the
+// given data folder) and a fixed seed; driven through the headless driver's commands.
+class HeadlessApp : public FreshApp {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Boots (again, keeping the store when `keep_store`): a relaunch.
+  void Boot(bool keep_store = false);
+  // Runs one driver command; returns what it printed.
+  std::string Run(const std::string& json_line);
+  // Frames of 1/60 s for `seconds` of game time.
+  void Advance(double seconds) { driver_->Advance(seconds, 1.0 / 60.0); }
+  nlohmann::json Dump();
+  Application& app() { return *app_; }
+
+  AppOptions options_;
+  std::unique_ptr<Application> app_;
+  std::ostringstream out_;
+  std::unique_ptr<HeadlessDriver> driver_;
+};
+
+}  // namespace test_support
