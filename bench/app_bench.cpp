@@ -30,7 +30,7 @@ void BM_StartupToLobby(benchmark::State& state) {
     platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
     AppOptions o;
     o.headless = true;
-    o.use_installed_store = true;
+    o.use_installed_services = true;
     o.seed = 1;
     o.data_dir = dir;
     Application app(o);

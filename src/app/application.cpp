@@ -26,6 +26,10 @@
 #include "lobby/sound_synth.hpp"
 #include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
+#include "platform/clock.hpp"
+#include "platform/reachability.hpp"
+#include "platform/web_client.hpp"
+#include "profile/time_util.hpp"
 #include "platform/log.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"
@@ -88,6 +92,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) { cu
 
 Application::~Application() {
   main_.reset();
+  time_.reset();
   effect_.reset();
   toast_.reset();
   ResetRuntime();
@@ -116,13 +121,24 @@ bool Application::Boot(std::string& error) {
   }
   logger::OpenFile((fs::path(data_dir_) / "samloc.log").string());
   render::SetLogSink([](const std::string& line) { logger::Warn(line); });
-  if (!options_.use_installed_store) {
+  if (!options_.use_installed_services) {
     auto store = platform::SqlitePreferenceStore::Open((fs::path(data_dir_) / "prefs.db").string());
     if (!store) {
       error = "cannot open or create the preference store in " + data_dir_;
       return false;
     }
     platform::Prefs::Install(std::move(store));
+  }
+  if (options_.headless && !options_.use_installed_services) {
+    // Headless runs never read the wall clock after start: the device clock, the boot clock and
+    // the time since start all move with game time, and the network is scripted.
+    auto& clock = platform::Clocks::InstallFake(platform::FakeClock::StartingNow());
+    if (!options_.clock.empty() && !clock.SetDeviceLocal(options_.clock)) {
+      error = "bad --clock time (want YYYY-MM-DDTHH:MM:SS): " + options_.clock;
+      return false;
+    }
+    platform::Reachability::InstallFake(!options_.offline);
+    platform::Web::InstallFake();
   }
   if (options_.seed) {
     engine::Random::Get().Seed(*options_.seed);
@@ -171,6 +187,8 @@ bool Application::Boot(std::string& error) {
   effect_ = std::make_unique<EffectClaimRewardUI>(overlay);
   toast_ = std::make_unique<ToastUI>(overlay);
 
+  // The trusted clock exists before any manager reads the time.
+  time_ = std::make_unique<TimeUtil>();
   main_ = std::make_unique<Main>();
   main_->Start();
   return true;
@@ -185,6 +203,8 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::Frame(float dt) {
+  // Fake clocks (headless runs, tests) move with game time, before anything reads them.
+  if (platform::FakeClock* fake = platform::Clocks::GetFake()) fake->Advance(dt);
   platform::MainThreadQueue::Get().Pump();
   main_->Update(dt);
   engine::Scheduler::Get().Step(dt);

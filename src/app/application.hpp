@@ -10,6 +10,7 @@
 
 class ToastUI;
 class EffectClaimRewardUI;
+class TimeUtil;
 
 struct AppOptions {
   bool headless = false;
@@ -21,9 +22,10 @@ struct AppOptions {
   bool fullscreen = false;
   std::string clock;        // headless: the fake device clock's start (local ISO time)
   bool offline = false;     // headless: the device has no network
-  // Where the preferences live: the SQLite file in the data folder, or whatever store is
-  // installed already (in-process tests install an in-memory one).
-  bool use_installed_store = false;
+  // In-process tests bring their own preference store, clocks, network and web client; the
+  // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that
+  // move with game time.
+  bool use_installed_services = false;
 };
 
 // The running game: data folder, preference store, logger, renderer, scene, the root object
@@ -73,6 +75,7 @@ class Application {
   std::unique_ptr<render::OffscreenRenderer> shots_;  // kept: its textures serve every shot
   std::unique_ptr<ToastUI> toast_;
   std::unique_ptr<EffectClaimRewardUI> effect_;
+  std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<Main> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;

@@ -11,17 +11,14 @@
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
 #include "platform/audio_device.hpp"
+#include "platform/clock.hpp"
+#include "platform/web_client.hpp"
 #include "platform/prefs.hpp"
 #include "lobby/toast_ui.hpp"
 
 using nlohmann::json;
 
 namespace {
-
-std::function<void(float)>& BeforeFrame() {
-  static std::function<void(float)> hook;
-  return hook;
-}
 
 // A node by its full path from the scene root, or by the end of a path ("Hall/BtnPlay"): the
 // one active node whose path ends so, else the only such node.
@@ -83,14 +80,9 @@ void HeadlessDriver::Register(const std::string& cmd, Handler handler) {
 
 void HeadlessDriver::Unregister(const std::string& cmd) { Handlers().erase(cmd); }
 
-void HeadlessDriver::SetBeforeFrame(std::function<void(float)> hook) {
-  BeforeFrame() = std::move(hook);
-}
-
 void HeadlessDriver::Advance(double seconds, double dt) {
   const long frames = std::max(0L, std::lround(seconds / dt));
   for (long i = 0; i < frames && !app_.quitting(); ++i) {
-    if (BeforeFrame()) BeforeFrame()(static_cast<float>(dt));
     app_.Frame(static_cast<float>(dt));
     if (Application::SignalReceived()) app_.Quit();
   }
@@ -214,6 +206,27 @@ bool HeadlessDriver::Execute(const std::string& line) {
       engine::Node* overlay = engine::Scene::Get().root()->Find("UIRoot/Overlay");
       if (!node || !overlay) return fail("bad template: " + error), true;
       overlay->AddChild(std::move(node));
+    } else if (name == "clock") {
+      platform::FakeClock* clock = platform::Clocks::GetFake();
+      if (!clock) return fail("the device clock is real in this run"), true;
+      if (cmd.contains("shift")) {
+        clock->ShiftDevice(cmd["shift"].get<double>());
+      } else if (cmd.contains("set")) {
+        if (!clock->SetDeviceLocal(cmd["set"].get<std::string>())) {
+          fail("bad time (want YYYY-MM-DDTHH:MM:SS): " + cmd["set"].get<std::string>());
+        }
+      } else {
+        fail("clock needs \"shift\" or \"set\"");
+      }
+    } else if (name == "net") {
+      platform::FakeWebClient* web = platform::Web::GetFake();
+      if (!web) return fail("the web client is real in this run"), true;
+      const json& date = cmd.at("date");
+      if (date.is_null()) {
+        web->SetDate(std::nullopt);
+      } else {
+        web->SetDate(date.get<std::string>());
+      }
     } else if (name == "dump") {
       out_ << Dump() << std::endl;
     } else if (name == "shot") {

@@ -27,10 +27,8 @@ class HeadlessDriver {
 
   // The dump line (also used by tests).
   std::string Dump() const;
-  // Frames of 1/60 s (or `dt`) until `seconds` of game time passed; hooks run before each.
+  // Frames of 1/60 s (or `dt`) until `seconds` of game time passed.
   void Advance(double seconds, double dt);
-  // Something that must move with game time (the fake clocks), run before each frame.
-  static void SetBeforeFrame(std::function<void(float)> hook);
 
  private:
   static std::map<std::string, Handler>& Handlers();

@@ -6,6 +6,8 @@
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
 #include "platform/log.hpp"
+#include "profile/player_role.hpp"
+#include "profile/time_util.hpp"
 
 Main* Main::Instance = nullptr;
 
@@ -28,6 +30,7 @@ void Main::Init() {
   // bonuses and events read it.
   Singleton<Config>::Instance().Init();
   Singleton<AudioManager>::Instance().Init();
+  Singleton<PlayerRole>::Instance().CheckNewDay();
   Singleton<SceneObjectManager>::Instance().Init();
 }
 
@@ -59,7 +62,12 @@ void Main::GoToLobby() {
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
 }
 
-void Main::OnApplicationPause(bool) { SaveRunningMatch(); }
+void Main::OnApplicationPause(bool paused) {
+  // The trusted clock makes good the time the application did not run; the match save does not
+  // care which way the notification goes.
+  if (TimeUtil::instance) TimeUtil::instance->OnApplicationPause(paused);
+  SaveRunningMatch();
+}
 
 void Main::OnApplicationQuit() { SaveRunningMatch(); }
 

@@ -7,7 +7,7 @@ namespace test_support {
 void HeadlessApp::SetUp() {
   FreshApp::SetUp();
   options_.headless = true;
-  options_.use_installed_store = true;
+  options_.use_installed_services = true;
   options_.seed = 7;
   static TempDir data;  // the log file's folder; the store stays in memory
   options_.data_dir = data.path();
