@@ -5,6 +5,7 @@
 #include "engine/singleton.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
+#include "lobby/leader_board_manager.hpp"
 #include "platform/log.hpp"
 #include "profile/player_role.hpp"
 #include "profile/time_util.hpp"
@@ -32,6 +33,7 @@ void Main::Init() {
   Singleton<AudioManager>::Instance().Init();
   Singleton<PlayerRole>::Instance().CheckNewDay();
   Singleton<SceneObjectManager>::Instance().Init();
+  Singleton<LeaderBoardManager>::Instance().Init();
 }
 
 void Main::InitSDK() {}
@@ -53,6 +55,7 @@ void Main::Update(float delta) {
     case GameState::SAM_CT:
     case GameState::SAM_LEAGUE: break;
   }
+  Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
 }
 
 void Main::GoToLobby() {
