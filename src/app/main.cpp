@@ -9,6 +9,9 @@
 #include "platform/log.hpp"
 #include "profile/player_role.hpp"
 #include "profile/time_util.hpp"
+#include "rewards/daily_mission_manager.hpp"
+#include "rewards/online_reward_controller.hpp"
+#include "rewards/time_bonus_controller.hpp"
 
 Main* Main::Instance = nullptr;
 
@@ -34,6 +37,9 @@ void Main::Init() {
   Singleton<PlayerRole>::Instance().CheckNewDay();
   Singleton<SceneObjectManager>::Instance().Init();
   Singleton<LeaderBoardManager>::Instance().Init();
+  Singleton<DailyMissionManager>::Instance().Init();
+  Singleton<TimeBonusController>::Instance().Init();
+  Singleton<OnlineRewardController>::Instance().Init();
 }
 
 void Main::InitSDK() {}
@@ -56,6 +62,8 @@ void Main::Update(float delta) {
     case GameState::SAM_LEAGUE: break;
   }
   Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
+  Singleton<TimeBonusController>::Instance().Update(delta);
+  Singleton<OnlineRewardController>::Instance().Update(delta);
 }
 
 void Main::GoToLobby() {

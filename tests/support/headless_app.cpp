@@ -1,5 +1,6 @@
 #include "support/headless_app.hpp"
 
+#include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 
 namespace test_support {
@@ -20,6 +21,16 @@ void HeadlessApp::TearDown() {
 }
 
 void HeadlessApp::Boot(bool keep_store) {
+  BootWith(keep_store, std::nullopt);
+}
+
+void HeadlessApp::Relaunch(double seconds_later) {
+  const platform::FakeClock* clock = platform::Clocks::GetFake();
+  ASSERT_NE(clock, nullptr);
+  BootWith(true, clock->DeviceUtcMicros() + static_cast<int64_t>(seconds_later * 1e6));
+}
+
+void HeadlessApp::BootWith(bool keep_store, std::optional<int64_t> device_utc_micros) {
   std::map<std::string, platform::PrefValue> kept;
   if (keep_store) kept = platform::Prefs::Store().All();
   driver_.reset();
@@ -31,6 +42,7 @@ void HeadlessApp::Boot(bool keep_store) {
     if (const float* f = std::get_if<float>(&value)) platform::Prefs::SetFloat(key, *f);
     if (const auto* s = std::get_if<std::string>(&value)) platform::Prefs::SetString(key, *s);
   }
+  if (device_utc_micros) platform::Clocks::GetFake()->SetDeviceUtcMicros(*device_utc_micros);
   app_ = std::make_unique<Application>(options_);
   std::string error;
   ASSERT_TRUE(app_->Boot(error)) << error;
@@ -43,6 +55,8 @@ std::string HeadlessApp::Run(const std::string& json_line) {
   return out_.str();
 }
 
-nlohmann::json HeadlessApp::Dump() { return nlohmann::json::parse(driver_->Dump()); }
+nlohmann::json HeadlessApp::Dump() {
+  return nlohmann::json::parse(driver_->Dump());
+}
 
 }  // namespace test_support

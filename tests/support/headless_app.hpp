@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,12 +22,17 @@ class HeadlessApp : public FreshApp {
 
   // Boots (again, keeping the store when `keep_store`): a relaunch.
   void Boot(bool keep_store = false);
+  // Boots again keeping the store, with the device clock `seconds_later` past where this run
+  // left it (the time between closing the application and opening it again).
+  void Relaunch(double seconds_later);
   // Runs one driver command; returns what it printed.
   std::string Run(const std::string& json_line);
   // Frames of 1/60 s for `seconds` of game time.
   void Advance(double seconds) { driver_->Advance(seconds, 1.0 / 60.0); }
   nlohmann::json Dump();
   Application& app() { return *app_; }
+
+  void BootWith(bool keep_store, std::optional<int64_t> device_utc_micros);
 
   AppOptions options_;
   std::unique_ptr<Application> app_;
