@@ -3,6 +3,7 @@
 #include "app/config.hpp"
 #include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
+#include "lobby/ads_controller.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
@@ -42,7 +43,14 @@ void Main::Init() {
   Singleton<OnlineRewardController>::Instance().Init();
 }
 
-void Main::InitSDK() {}
+void Main::InitSDK() {
+  // The ad service is the one part of start-up allowed to fail: the game runs without ads.
+  try {
+    Singleton<AdsController>::Instance().Init();
+  } catch (const std::exception& e) {
+    logger::Error(std::string("Ads: the ad service failed to start: ") + e.what());
+  }
+}
 
 void Main::Update(float delta) {
   if (target_frame_rate_ != 60) target_frame_rate_ = 60;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/random.hpp"
+#include "platform/ad_service.hpp"
 #include "engine/singleton.hpp"
 #include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
@@ -36,6 +37,8 @@ void FreshApp::SetUp() {
   platform::Clocks::InstallFake();
   platform::Reachability::InstallFake(true);
   platform::Web::InstallFake();
+  // A fresh simulated ad network with its default settings.
+  platform::Ads::Install(std::make_unique<platform::SimulatedAdService>());
 }
 
 void FreshApp::TearDown() {

@@ -43,6 +43,7 @@ void HeadlessApp::BootWith(bool keep_store, std::optional<int64_t> device_utc_mi
     if (const auto* s = std::get_if<std::string>(&value)) platform::Prefs::SetString(key, *s);
   }
   if (device_utc_micros) platform::Clocks::GetFake()->SetDeviceUtcMicros(*device_utc_micros);
+  if (before_boot_) before_boot_();
   app_ = std::make_unique<Application>(options_);
   std::string error;
   ASSERT_TRUE(app_->Boot(error)) << error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -34,6 +35,8 @@ class HeadlessApp : public FreshApp {
 
   void BootWith(bool keep_store, std::optional<int64_t> device_utc_micros);
 
+  // Runs right before each boot, after the fresh start (installs other services, say).
+  std::function<void()> before_boot_;
   AppOptions options_;
   std::unique_ptr<Application> app_;
   std::ostringstream out_;

@@ -2,6 +2,9 @@
 
 namespace render::art {
 
-void RegisterAll(SpriteFactory& factory) { RegisterInterface(factory); }
+void RegisterAll(SpriteFactory& factory) {
+  RegisterInterface(factory);
+  RegisterAds(factory);
+}
 
 }  // namespace render::art

@@ -11,4 +11,7 @@ void RegisterAll(SpriteFactory& factory);
 // Currency icons, frames, buttons, backgrounds and other interface pieces.
 void RegisterInterface(SpriteFactory& factory);
 
+// The simulated ad service's picture and its "Quảng cáo" badge.
+void RegisterAds(SpriteFactory& factory);
+
 }  // namespace render::art
