@@ -3,14 +3,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 
 // A list with its storage inline: the rules build many short-lived card lists and groups per
 // decision, and a heap allocation each would cost more than the decision itself. Operations are
 // total: a push on a full list is dropped, a read of an absent element yields the given default.
 template <class T, int N>
 class FixedList {
+  // The slots past size() are left unconstructed, so elements must need no construction or
+  // destruction of their own to be copied and dropped.
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
-  FixedList() = default;
+  FixedList() {}
   FixedList(std::initializer_list<T> items) {
     for (const T& item : items) push_back(item);
   }
@@ -69,6 +74,8 @@ class FixedList {
   }
 
  private:
-  T items_[N];
+  union {
+    T items_[N];
+  };
   int size_ = 0;
 };

@@ -6,6 +6,25 @@
 
 namespace {
 
+// Card sets as bit masks over the 52 card bytes (no-card bytes never belong).
+uint64_t CardMask(std::span<const uint8_t> cards) {
+  uint64_t mask = 0;
+  for (uint8_t card : cards) {
+    if (card < NUMBER_CARDS) mask |= uint64_t{1} << card;
+  }
+  return mask;
+}
+bool InMask(uint64_t mask, uint8_t card) {
+  return card < NUMBER_CARDS && ((mask >> card) & 1u) != 0;
+}
+CardList KeepOutside(std::span<const uint8_t> cards, uint64_t mask) {
+  CardList kept;
+  for (uint8_t card : cards) {
+    if (!InMask(mask, card)) kept.push_back(card);
+  }
+  return kept;
+}
+
 // Rank of a group's top (last) card; -1 for an empty group.
 int TopRank(std::span<const uint8_t> group) {
   return group.empty() ? -1 : CardRank(group.back());
@@ -178,30 +197,17 @@ CardList SamAIFight::ReduceToListOneCard(std::span<const uint8_t> hand) const {
 // Card helpers
 
 CardList SamAIFight::ReduceCards(std::span<const uint8_t> cards, const CombinationList& groups) {
-  CardList kept;
-  for (uint8_t card : cards) {
-    bool grouped = false;
-    for (const SamCardCombination& group : groups) {
-      if (group.cards.contains(card)) {
-        grouped = true;
-        break;
-      }
-    }
-    if (!grouped) kept.push_back(card);
-  }
-  return kept;
+  uint64_t grouped = 0;
+  for (const SamCardCombination& group : groups) grouped |= CardMask(group.cards);
+  return KeepOutside(cards, grouped);
 }
 
 CardList SamAIFight::ReduceCards(std::span<const uint8_t> cards, const SamCardCombination& group) {
-  return ReduceCards(cards, std::span<const uint8_t>(group.cards));
+  return KeepOutside(cards, CardMask(group.cards));
 }
 
 CardList SamAIFight::ReduceCards(std::span<const uint8_t> cards, std::span<const uint8_t> other) {
-  CardList kept;
-  for (uint8_t card : cards) {
-    if (std::find(other.begin(), other.end(), card) == other.end()) kept.push_back(card);
-  }
-  return kept;
+  return KeepOutside(cards, CardMask(other));
 }
 
 CardList SamAIFight::EliminateCardSameRank(std::span<const uint8_t> group) {
@@ -262,8 +268,9 @@ bool SamAIFight::CheckContainCardTwo(std::span<const uint8_t> cards) {
 }
 
 bool SamAIFight::IsContainArray(std::span<const uint8_t> whole, std::span<const uint8_t> part) {
+  const uint64_t in_whole = CardMask(whole);
   for (uint8_t card : part) {
-    if (std::find(whole.begin(), whole.end(), card) == whole.end()) return false;
+    if (!InMask(in_whole, card)) return false;
   }
   return true;
 }

@@ -1,85 +1,87 @@
 #include "rules/sam_analyser.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
 
-// Exchange sort: for each i, for each later j, exchange when the card at j must come first.
-template <class ComesFirst>
-void ExchangeSort(std::span<uint8_t> cards, ComesFirst comes_first) {
-  const size_t n = cards.size();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    for (size_t j = i + 1; j < n; ++j) {
-      if (comes_first(cards[j], cards[i])) std::swap(cards[i], cards[j]);
-    }
+bool HoldsTwo(std::span<const uint8_t> cards) {
+  for (uint8_t card : cards) {
+    if (CardIsTwo(card)) return true;
   }
+  return false;
 }
 
-bool FaceOrderFirst(uint8_t a, uint8_t b) {
-  return CardFace(a) < CardFace(b) || (CardFace(a) == CardFace(b) && CardSuit(a) > CardSuit(b));
-}
-bool RankOnlyFirst(uint8_t a, uint8_t b) {
-  return CardRank(a) < CardRank(b);
-}
+// Keys of the run search, as types so that the search inlines them.
+struct FaceKey {
+  int operator()(uint8_t card) const { return CardFace(card); }
+};
+struct RankKey {
+  int operator()(uint8_t card) const { return CardRank(card); }
+};
 
 // The run search shared by the straight routines, on an array sorted by `key`: the first start
 // whose run reaches three distinct consecutive keys, as far as it goes, one card per key.
 template <class Key>
 std::optional<SamCardSet> FindRun(std::span<const uint8_t> cards, Key key) {
+  std::optional<SamCardSet> run;  // one return object, built in place
   const int n = static_cast<int>(cards.size());
-  for (int i = 0; i < n; ++i) {
+  int keys[NUMBER_CARDS];
+  for (int p = 0; p < n && p < NUMBER_CARDS; ++p) keys[p] = key(cards[p]);
+  int i = 0;
+  while (i < n && i < NUMBER_CARDS) {
     int matches = 0;
     int duplicates = 0;
-    for (int p = i + 1; p < n; ++p) {
-      const int expected = key(cards[i]) + matches + 1;
-      if (key(cards[p]) == expected) {
+    int p = i + 1;
+    for (; p < n && p < NUMBER_CARDS; ++p) {
+      const int expected = keys[i] + matches + 1;
+      if (keys[p] == expected) {
         ++matches;
-      } else if (key(cards[p]) == expected - 1) {
+      } else if (keys[p] == expected - 1) {
         ++duplicates;
       } else {
         break;
       }
     }
-    if (matches < 2) continue;
-    SamCardSet set(SamCardSet::STRAIGHT);
-    for (int p = i; p <= i + matches + duplicates; ++p) {
-      if (set.m_ListCards.empty() || key(set.m_ListCards.back()) != key(cards[p])) {
-        set.m_ListCards.push_back(cards[p]);
-      }
+    if (matches < 2) {
+      // A start inside this stretch stops at the same card with fewer matches: go past it.
+      i = p;
+      continue;
     }
-    return set;
+    CardList& straight = run.emplace(SamCardSet::STRAIGHT).m_ListCards;
+    for (int q = i; q <= i + matches + duplicates; ++q) {
+      if (straight.empty() || key(straight.back()) != keys[q]) straight.push_back(cards[q]);
+    }
+    break;
   }
-  return std::nullopt;
+  return run;
 }
 
 }  // namespace
 
 std::optional<SamCardSet> SamAnalyser::extractSpecialStraightStartFromAce(
     std::span<uint8_t> cards) const {
-  ExchangeSort(cards, FaceOrderFirst);
-  return FindRun(cards, CardFace);
+  ExchangeSortDistinct(cards, kCardSortKeys.face);
+  return FindRun(cards, FaceKey{});
 }
 
 std::optional<SamCardSet> SamAnalyser::extractSpecialStraightNotContainDeu(
     std::span<uint8_t> cards) const {
-  ExchangeSort(cards, CardComesFirstInHand);
-  std::optional<SamCardSet> run = FindRun(cards, CardRank);
-  if (run) {
-    for (uint8_t card : run->m_ListCards) {
-      if (CardIsTwo(card)) return std::nullopt;
-    }
-  }
+  ExchangeSortDistinct(cards, kCardSortKeys.hand);
+  std::optional<SamCardSet> run = FindRun(cards, RankKey{});
+  if (run && HoldsTwo(run->m_ListCards)) run.reset();
   return run;
 }
 
 std::optional<SamCardSet> SamAnalyser::extractSpecialStraightContainCardTwo(
     std::span<uint8_t> cards) const {
-  ExchangeSort(cards, RankOnlyFirst);
-  return FindRun(cards, CardRank);
+  ExchangeSort(cards, kCardSortKeys.rank);
+  return FindRun(cards, RankKey{});
 }
 
 std::optional<SamCardSet> SamAnalyser::extractSpecialPair(std::span<uint8_t> cards) const {
-  ExchangeSort(cards, CardComesFirstInHand);
+  ExchangeSortDistinct(cards, kCardSortKeys.hand);
   const size_t n = cards.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     if (!CardSameRank(cards[i], cards[i + 1])) continue;
@@ -92,24 +94,32 @@ std::optional<SamCardSet> SamAnalyser::extractSpecialPair(std::span<uint8_t> car
 
 CardSetList SamAnalyser::extractAllPair(std::span<const uint8_t> cards) const {
   CardSetList groups;
-  const int n = static_cast<int>(cards.size());
+  const int n = std::min(static_cast<int>(cards.size()), NUMBER_CARDS);
+  // Positions of each face, so that "the next card of this face" is one bit search.
+  uint64_t at_face[13] = {};
+  for (int p = 0; p < n; ++p) at_face[CardFace(cards[p]) % 13] |= uint64_t{1} << p;
+  auto same_face = [&](int i, int p) {
+    return p < n && ((at_face[CardFace(cards[i]) % 13] >> p) & 1u);
+  };
   int i = 0;
   while (i < n) {
-    int j = i + 1;
-    while (j < n && !CardSameRank(cards[i], cards[j])) ++j;
-    if (j >= n) {
+    const uint64_t later = at_face[CardFace(cards[i]) % 13] & ~((uint64_t{2} << i) - 1);
+    if (later == 0) {
       ++i;
       continue;
     }
+    const int j = std::countr_zero(later);
     int size = 2;
-    if (j + 1 < n && CardSameRank(cards[i], cards[j + 1])) {
+    if (same_face(i, j + 1)) {
       size = 3;
-      if (j + 2 < n && CardSameRank(cards[i], cards[j + 2])) size = 4;
+      if (same_face(i, j + 2)) size = 4;
     }
     // The group is taken from i on: the same cards as i, j, ... in a hand where equal ranks
     // stand together.
-    groups.push_back(SamCardSet(cards.subspan(static_cast<size_t>(i), static_cast<size_t>(size)),
-                                SamCardSet::PAIR));
+    if (groups.full()) break;  // each group takes two cards or more: not with 52 cards
+    groups.push_back(SamCardSet(SamCardSet::PAIR));
+    CardList& group = groups[groups.size() - 1].m_ListCards;  // filled in place
+    for (int k = i; k < i + size; ++k) group.push_back(cards[k]);
     i += size;
   }
   return groups;

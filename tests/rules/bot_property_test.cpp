@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "card_notation.hpp"
@@ -16,14 +15,25 @@
 
 namespace {
 
-constexpr int kSituations = 1'000'000;
+// A million situations in four shards, so that a parallel test run spreads them over cores.
+constexpr int kShards = 4;
+constexpr int kSituationsPerShard = 250'000;
 
 // Builds a bot hand and a legal table set from one deck, so that they never share a card.
 class SituationMaker {
  public:
-  explicit SituationMaker(uint64_t seed) : engine_(seed) {}
+  explicit SituationMaker(uint64_t seed) : state_(seed) {}
 
-  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  // splitmix64: a million situations need a cheap generator more than a perfect one.
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  int Uniform(int low, int high) {
+    return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
+  }
   bool Chance(int percent) { return Uniform(1, 100) <= percent; }
 
   void Reset() {
@@ -106,7 +116,7 @@ class SituationMaker {
     int face_count = 13;
     for (int f = 0; f < 13; ++f) faces[f] = f;
     if (mode >= 4 && mode < 7) {
-      std::shuffle(faces.begin(), faces.end(), engine_);
+      for (int i = 12; i > 0; --i) std::swap(faces[i], faces[Uniform(0, i)]);
       face_count = Uniform(2, 5);
       faces[face_count++] = 1;  // the twos too
     }
@@ -120,17 +130,20 @@ class SituationMaker {
   }
 
  private:
-  std::mt19937_64 engine_;
+  uint64_t state_;
   std::array<bool, NUMBER_CARDS> free_{};
 };
 
+// Every card of the play is in the hand, and none is there twice.
 bool IsSubsetOf(std::span<const uint8_t> play, std::span<const uint8_t> hand) {
-  for (size_t i = 0; i < play.size(); ++i) {
-    if (std::find(hand.begin(), hand.end(), play[i]) == hand.end()) return false;
-    if (std::find(play.begin(), play.begin() + static_cast<long>(i), play[i]) !=
-        play.begin() + static_cast<long>(i)) {
-      return false;  // a card twice
-    }
+  uint64_t in_hand = 0;
+  for (uint8_t card : hand) in_hand |= uint64_t{1} << card;
+  uint64_t seen = 0;
+  for (uint8_t card : play) {
+    if (card >= NUMBER_CARDS) return false;
+    const uint64_t bit = uint64_t{1} << card;
+    if (!(in_hand & bit) || (seen & bit)) return false;
+    seen |= bit;
   }
   return true;
 }
@@ -148,15 +161,17 @@ bool IsThreeTwosOnAStraightOfThree(std::span<const uint8_t> play, const SamCardS
          play.size() == 3 && std::all_of(play.begin(), play.end(), CardIsTwo);
 }
 
-TEST(BotPropertyTest, EveryProposedPlayIsInTheHandAndGrantedByTheCheck) {
-  SituationMaker maker(20240611);
+class BotPlayProperty : public ::testing::TestWithParam<int> {};
+
+TEST_P(BotPlayProperty, EveryProposedPlayIsInTheHandAndGrantedByTheCheck) {
+  SituationMaker maker(20240611 + static_cast<uint64_t>(GetParam()) * 7919);
   const SamAIFight ai;
   int three_twos_refused = 0;
   std::string smallest_refused;
   int smallest_hand = 99;
   int follows = 0;
   std::array<int, 6> answered{};  // by KindOf the table
-  for (int situation = 0; situation < kSituations; ++situation) {
+  for (int situation = 0; situation < kSituationsPerShard; ++situation) {
     maker.Reset();
     CardList table = maker.Table();
     const CardList hand = maker.Hand(table);
@@ -200,25 +215,26 @@ TEST(BotPropertyTest, EveryProposedPlayIsInTheHandAndGrantedByTheCheck) {
   }
   // The generator reaches the known refusal and answers often enough to mean something.
   EXPECT_GT(three_twos_refused, 0);
-  EXPECT_GT(follows, kSituations / 5);
+  EXPECT_GT(follows, kSituationsPerShard / 5);
   for (int kind = 0; kind < 6; ++kind) EXPECT_GT(answered[kind], 1000) << "table kind " << kind;
   std::cout << "answers " << follows << ", three twos refused " << three_twos_refused
             << ", smallest: " << smallest_refused << "\n";
 }
 
+INSTANTIATE_TEST_SUITE_P(Shards, BotPlayProperty, ::testing::Range(0, kShards));
+
 TEST(BotPropertyTest, SuggestionsHoldTheSelectionAndComeFromTheHand) {
   SituationMaker maker(77);
   const SamAIFight ai;
-  std::mt19937 pick(5);
-  for (int situation = 0; situation < kSituations / 10; ++situation) {
+  for (int situation = 0; situation < 100'000; ++situation) {
     maker.Reset();
     const CardList table = maker.Chance(30) ? CardList{} : maker.Table();
     const CardList hand = maker.Hand(table);
     CardList selected;
     for (uint8_t card : hand) {
-      if (pick() % 4 == 0) selected.push_back(card);
+      if (maker.Chance(25)) selected.push_back(card);
     }
-    if (selected.empty()) selected.push_back(hand[pick() % hand.size()]);
+    if (selected.empty()) selected.push_back(hand[maker.Uniform(0, hand.size() - 1)]);
     const CardList suggestion = table.empty() ? ai.GetSuggestWhenNewRound(hand, selected)
                                               : ai.GetSuggest(hand, selected, table);
     if (suggestion.empty()) continue;

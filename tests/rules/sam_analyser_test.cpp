@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "card_notation.hpp"
 #include "rules/sam_fight_check.hpp"
@@ -185,6 +190,113 @@ TEST(SamAnalyserTest, ConsecutivePairs) {
     SCOPED_TRACE(row.hand);
     CardList cards = Hand(row.hand);
     EXPECT_EQ(SetText(analyser.extractSpecialPairs(cards, row.pairSize)), row.set);
+  }
+}
+
+// The sorts and the run search in their plain stated form, to hold the fast ones to.
+template <class ComesFirst>
+void PlainExchangeSort(CardList& cards, ComesFirst comes_first) {
+  for (int i = 0; i + 1 < cards.size(); ++i) {
+    for (int j = i + 1; j < cards.size(); ++j) {
+      if (comes_first(cards[j], cards[i])) std::swap(cards[i], cards[j]);
+    }
+  }
+}
+
+template <class Key>
+std::optional<SamCardSet> PlainRun(const CardList& cards, Key key) {
+  for (int i = 0; i < cards.size(); ++i) {
+    int matches = 0, duplicates = 0;
+    for (int p = i + 1; p < cards.size(); ++p) {
+      const int expected = key(cards[i]) + matches + 1;
+      if (key(cards[p]) == expected) {
+        ++matches;
+      } else if (key(cards[p]) == expected - 1) {
+        ++duplicates;
+      } else {
+        break;
+      }
+    }
+    if (matches < 2) continue;
+    SamCardSet set(SamCardSet::STRAIGHT);
+    for (int p = i; p <= i + matches + duplicates; ++p) {
+      if (set.m_ListCards.empty() || key(set.m_ListCards.back()) != key(cards[p])) {
+        set.m_ListCards.push_back(cards[p]);
+      }
+    }
+    return set;
+  }
+  return std::nullopt;
+}
+
+CardList PlainAllPairCards(const CardList& cards) {
+  CardList out;  // the groups' cards one after another, with the group size before each
+  int i = 0;
+  while (i < cards.size()) {
+    int j = i + 1;
+    while (j < cards.size() && CardFace(cards[j]) != CardFace(cards[i])) ++j;
+    if (j == cards.size()) {
+      ++i;
+      continue;
+    }
+    int size = 2;
+    if (j + 1 < cards.size() && CardFace(cards[j + 1]) == CardFace(cards[i])) {
+      size = 3;
+      if (j + 2 < cards.size() && CardFace(cards[j + 2]) == CardFace(cards[i])) size = 4;
+    }
+    out.push_back(static_cast<uint8_t>(size));
+    for (int k = i; k < i + size; ++k) out.push_back(cards[k]);
+    i += size;
+  }
+  return out;
+}
+
+TEST(SamAnalyserTest, FastSortsAndRunSearchAgreeWithTheirPlainForms) {
+  auto face_first = [](uint8_t a, uint8_t b) {
+    return CardFace(a) < CardFace(b) || (CardFace(a) == CardFace(b) && CardSuit(a) > CardSuit(b));
+  };
+  auto rank_first = [](uint8_t a, uint8_t b) { return CardRank(a) < CardRank(b); };
+  auto face = [](uint8_t c) { return CardFace(c); };
+  auto rank = [](uint8_t c) { return CardRank(c); };
+  const SamAnalyser analyser;
+  std::mt19937 engine(99);
+  std::vector<uint8_t> deck(52);
+  std::iota(deck.begin(), deck.end(), 0);
+  for (int round = 0; round < 40000; ++round) {
+    std::shuffle(deck.begin(), deck.end(), engine);
+    // Short lists, and lists from few ranks so that runs repeat ranks and groups form.
+    const int size = static_cast<int>(engine() % 14);
+    CardList input;
+    for (uint8_t card : deck) {
+      if (input.size() == size) break;
+      if (round % 2 == 0 || CardFace(card) < 6) input.push_back(card);
+    }
+    if (round % 3 == 0) SortCard(input);  // hands come in hand order
+    SCOPED_TRACE(Text(input));
+
+    CardList plain = input, fast = input;
+    PlainExchangeSort(plain, CardComesFirstInHand);
+    SortCard(fast);
+    ASSERT_EQ(fast, plain);
+
+    plain = input;
+    fast = input;
+    PlainExchangeSort(plain, face_first);
+    ASSERT_EQ(analyser.extractSpecialStraightStartFromAce(fast), PlainRun(plain, face));
+    ASSERT_EQ(fast, plain);
+
+    plain = input;
+    fast = input;
+    PlainExchangeSort(plain, rank_first);
+    ASSERT_EQ(analyser.extractSpecialStraightContainCardTwo(fast), PlainRun(plain, rank));
+    ASSERT_EQ(fast, plain);
+
+    CardList grouped;
+    for (const SamCardSet& group : analyser.extractAllPair(input)) {
+      grouped.push_back(static_cast<uint8_t>(group.GetSetSize()));
+      for (uint8_t card : group.GetListCards()) grouped.push_back(card);
+    }
+    ASSERT_EQ(grouped, PlainAllPairCards(input));
   }
 }
 
