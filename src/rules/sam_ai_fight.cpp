@@ -450,6 +450,7 @@ CardList SamAIFight::QuickSelectFourKind(std::span<const uint8_t> hand,
 
 CardList SamAIFight::QuickFightCombineCard(std::span<const uint8_t> hand,
                                            std::span<const uint8_t> table) const {
+  if (table.empty()) return CardList{};
   CardList sorted(table);
   const bool holds_two = CheckContainCardTwo(sorted);
   if (holds_two) {
@@ -594,7 +595,7 @@ CardList SamAIFight::GetSuggest(std::span<const uint8_t> hand, std::span<const u
 CardList SamAIFight::QuickSuggestCombineCard(std::span<const uint8_t> hand,
                                              std::span<const uint8_t> selected,
                                              std::span<const uint8_t> table) const {
-  if (!IsContainArray(hand, selected)) return CardList{};
+  if (table.empty() || !IsContainArray(hand, selected)) return CardList{};
   for (size_t k = 1; k < selected.size(); ++k) {
     if (CardSameRank(selected[k], selected[k - 1])) return CardList{};
   }

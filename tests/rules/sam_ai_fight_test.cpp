@@ -233,4 +233,30 @@ TEST_F(SamAIFightTest, CanTheLocalPlayerAnswer) {
   }
 }
 
+TEST_F(SamAIFightTest, EmptyHandsTablesAndSelectionsGiveTheEmptyAnswer) {
+  const CardList none;
+  const CardList hand = Hand("3h 4d 5c 9s 2h");
+  EXPECT_TRUE(ai.GetFightWhenNewRound(none).empty());
+  EXPECT_TRUE(ai.GetFightWhenNewRoundAndOppRemainOneCard(none).empty());
+  EXPECT_TRUE(ai.GetFightWhenNotifySam(none).empty());
+  for (bool opp1 : {false, true}) {
+    EXPECT_TRUE(ai.GetFight(none, Cards("9h"), opp1).empty());
+    EXPECT_TRUE(ai.GetFight(none, Cards("9h 9d"), opp1).empty());
+    EXPECT_TRUE(ai.GetFight(none, Cards("3s 4s 5s"), opp1).empty());
+    EXPECT_TRUE(ai.GetFight(hand, none, opp1).empty());
+  }
+  EXPECT_TRUE(ai.CheckPass(none, Cards("9h")));
+  EXPECT_TRUE(ai.CheckPass(none, Cards("3s 4s 5s")));
+  EXPECT_TRUE(ai.GetSuggest(hand, none, none).empty());
+  EXPECT_TRUE(ai.GetSuggest(none, Cards("9s"), Cards("3s 4s 5s")).empty());
+  EXPECT_TRUE(ai.GetSuggestWhenNewRound(none, none).empty());
+  EXPECT_TRUE(ai.QuickFightCombineCard(hand, none).empty());
+  EXPECT_TRUE(ai.QuickSuggestCombineCard(hand, none, none).empty());
+  EXPECT_TRUE(SamAIFight::GetSubList(none, Cards("3s 4s 5s")).empty());
+  EXPECT_TRUE(SamAIFight::GetSubListBaseOnId(hand, none).empty());
+  EXPECT_TRUE(SamAIFight::GetSuggestSubList(hand, none, none).empty());
+  EXPECT_TRUE(ai.ReduceToListOneCard(none).empty());
+  EXPECT_FALSE(ai.CheckNotifySam(none));
+}
+
 }  // namespace

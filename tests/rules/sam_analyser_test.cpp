@@ -300,6 +300,24 @@ TEST(SamAnalyserTest, FastSortsAndRunSearchAgreeWithTheirPlainForms) {
   }
 }
 
+TEST(SamAnalyserTest, EmptyArraysAndOddPairSizesFindNothing) {
+  const SamAnalyser analyser;
+  CardList none;
+  EXPECT_FALSE(analyser.extractSpecialStraightStartFromAce(none));
+  EXPECT_FALSE(analyser.extractSpecialStraightNotContainDeu(none));
+  EXPECT_FALSE(analyser.extractSpecialStraightContainCardTwo(none));
+  EXPECT_FALSE(analyser.extractSpecialPair(none));
+  EXPECT_EQ(analyser.extractAllPair(none).size(), 0);
+  for (int pairSize : {-3, 0, 1, 2, 6, 1000000}) {
+    CardList cards = Hand("3h 3d 4h 4d 5h 5d 6h 6d 7h 7d");
+    EXPECT_FALSE(analyser.extractSpecialPairs(cards, pairSize)) << pairSize;
+  }
+  CardList cards = Cards("3h 4h");
+  SamAnalyser::swap(0, 5, cards);  // outside: nothing
+  SamAnalyser::swap(0, 1, cards);
+  EXPECT_EQ(Text(cards), "4h 3h");
+}
+
 TEST(SamCardSetTest, SizesTopRankAndComparison) {
   const SamCardSet low(Cards("3h 4h 5h"), SamCardSet::STRAIGHT);
   const SamCardSet high(Cards("4d 5d 6d"), SamCardSet::STRAIGHT);
