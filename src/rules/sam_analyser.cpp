@@ -22,39 +22,28 @@ struct RankKey {
 };
 
 // The run search shared by the straight routines, on an array sorted by `key`: the first start
-// whose run reaches three distinct consecutive keys, as far as it goes, one card per key.
+// whose run reaches three distinct consecutive keys, as far as it goes, one card per key. Scanned
+// start by start, the first start that succeeds is the first card of the lowest key followed by
+// two more present keys, and its run takes the first card of each key for as long as the keys go
+// on; so the answer is read here from the set of keys present. Bytes that are no card make no
+// straight.
 template <class Key>
 std::optional<SamCardSet> FindRun(std::span<const uint8_t> cards, Key key) {
-  std::optional<SamCardSet> run;  // one return object, built in place
-  const int n = static_cast<int>(cards.size());
-  int keys[NUMBER_CARDS];
-  for (int p = 0; p < n && p < NUMBER_CARDS; ++p) keys[p] = key(cards[p]);
-  int i = 0;
-  while (i < n && i < NUMBER_CARDS) {
-    int matches = 0;
-    int duplicates = 0;
-    int p = i + 1;
-    for (; p < n && p < NUMBER_CARDS; ++p) {
-      const int expected = keys[i] + matches + 1;
-      if (keys[p] == expected) {
-        ++matches;
-      } else if (keys[p] == expected - 1) {
-        ++duplicates;
-      } else {
-        break;
-      }
-    }
-    if (matches < 2) {
-      // A start inside this stretch stops at the same card with fewer matches: go past it.
-      i = p;
-      continue;
-    }
-    CardList& straight = run.emplace(SamCardSet::STRAIGHT).m_ListCards;
-    for (int q = i; q <= i + matches + duplicates; ++q) {
-      if (straight.empty() || key(straight.back()) != keys[q]) straight.push_back(cards[q]);
-    }
-    break;
+  uint32_t present = 0;
+  uint8_t first_of_key[13];
+  for (size_t p = cards.size(); p-- > 0;) {  // backwards: the first card of a key is kept
+    if (cards[p] >= NUMBER_CARDS) return std::nullopt;
+    const int k = key(cards[p]);
+    present |= 1u << k;
+    first_of_key[k] = cards[p];
   }
+  std::optional<SamCardSet> run;
+  const uint32_t starts = present & (present >> 1) & (present >> 2);
+  if (starts == 0) return run;
+  const int low = std::countr_zero(starts);
+  const int length = std::countr_one(present >> low);
+  CardList& straight = run.emplace(SamCardSet::STRAIGHT).m_ListCards;
+  for (int k = low; k < low + length; ++k) straight.push_back(first_of_key[k]);
   return run;
 }
 
