@@ -5,6 +5,7 @@ namespace render::art {
 void RegisterAll(SpriteFactory& factory) {
   RegisterInterface(factory);
   RegisterAds(factory);
+  RegisterRewards(factory);
 }
 
 }  // namespace render::art

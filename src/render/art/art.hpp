@@ -14,4 +14,7 @@ void RegisterInterface(SpriteFactory& factory);
 // The simulated ad service's picture and its "Quảng cáo" badge.
 void RegisterAds(SpriteFactory& factory);
 
+// Reward panels (missions, time bonus, online rewards) and the lobby's notification dot.
+void RegisterRewards(SpriteFactory& factory);
+
 }  // namespace render::art

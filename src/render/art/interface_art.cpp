@@ -180,6 +180,7 @@ void RegisterInterface(SpriteFactory& f) {
     Painter p(img);
     p.FillRoundRect(0, 0, 60 * kPpu, 20 * kPpu, 10 * kPpu,
                     Paint::Vertical(0, Hex(0x9cff57), 40, Hex(0x2fa31a)));
+    img.SetSlice(20, 19, 20, 19);  // its rounded ends, for bars that grow in width
     return img;
   });
   f.Register("btn_green", [](const std::string&) { return ButtonArt(0x6fdc3c, 0x2b9a17, 0x1a5c0e); });
