@@ -1,42 +1,16 @@
 #include "rules/sam_fight_check.hpp"
 
+#include <bit>
+
 #include "rules/sam_analyser.hpp"
 
-std::optional<SamCardSet> ClassifyFightCards(std::span<const uint8_t> selected) {
-  const int n = static_cast<int>(selected.size());
-  if (n < 2) return std::nullopt;
-  // A straight holds distinct faces and a group one face, so a selection that is neither cannot
-  // be held whole by any routine; skipping those routines changes no answer.
-  unsigned faces = 0;
-  bool distinct = true;
-  for (uint8_t card : selected) {
-    const unsigned bit = 1u << CardFace(card);
-    if (faces & bit) distinct = false;
-    faces |= bit;
-  }
-  const bool one_face = (faces & (faces - 1)) == 0;
-  CardList cards(selected);
-  const SamAnalyser analyser;
-  if (distinct) {
-    if (std::optional<SamCardSet> set = analyser.extractSpecialStraightStartFromAce(cards);
-        set && set->GetSetSize() == n) {
-      return set;
-    }
-    if (std::optional<SamCardSet> set = analyser.extractSpecialStraightNotContainDeu(cards);
-        set && set->GetSetSize() == n) {
-      return set;
-    }
-  }
-  if (one_face) {
-    if (std::optional<SamCardSet> set = analyser.extractSpecialPair(cards);
-        set && set->GetSetSize() == n) {
-      return set;
-    }
-  }
-  return std::nullopt;
-}
-
 namespace {
+
+// The bits of `keys` form one unbroken stretch.
+bool IsOneStretch(unsigned keys) {
+  const unsigned low_aligned = keys >> std::countr_zero(keys | (1u << 31));
+  return keys != 0 && (low_aligned & (low_aligned + 1)) == 0;
+}
 
 bool IsFourOfAKind(const SamCardSet* set) {
   return set != nullptr && set->GetType() == SamCardSet::PAIR && set->GetSetSize() == 4;
@@ -88,10 +62,41 @@ SamFightCheck CheckLegalPlay(std::span<const uint8_t> selected, const SamCardSet
 
 }  // namespace
 
+std::optional<SamCardSet> ClassifyFightCards(std::span<const uint8_t> selected) {
+  const int n = static_cast<int>(selected.size());
+  if (n < 2) return std::nullopt;
+  // Which routine holds every selected card shows in the faces and ranks present: a straight is
+  // distinct consecutive keys (face order from the Ace first, then rank order without a two), a
+  // group one face. That routine alone is asked, and its set is the answer.
+  unsigned faces = 0;
+  unsigned ranks = 0;
+  bool distinct = true;
+  for (uint8_t card : selected) {
+    if (card >= NUMBER_CARDS) return std::nullopt;  // no card is ever part of a play
+    const unsigned face = 1u << CardFace(card);
+    if (faces & face) distinct = false;
+    faces |= face;
+    ranks |= 1u << CardRank(card);
+  }
+  CardList cards(selected);
+  const SamAnalyser analyser;
+  if (distinct && n >= 3) {
+    if (IsOneStretch(faces)) return analyser.extractSpecialStraightStartFromAce(cards);
+    if (IsOneStretch(ranks) && (ranks & (1u << RANK_TWO)) == 0) {
+      return analyser.extractSpecialStraightNotContainDeu(cards);
+    }
+    return std::nullopt;
+  }
+  const bool one_face = (faces & (faces - 1)) == 0;
+  if (one_face && n <= 4) return analyser.extractSpecialPair(cards);
+  return std::nullopt;
+}
+
 SamFightCheck DoCheckFightCard(std::span<const uint8_t> selected, uint8_t singleCardOnTable,
                                const SamCardSet* setOnTable) {
   if (selected.empty()) return SamFightCheck{};
   if (selected.size() == 1) {
+    if (selected[0] >= NUMBER_CARDS) return SamFightCheck{};
     return CheckLegalPlay(selected, nullptr, singleCardOnTable, setOnTable);
   }
   const std::optional<SamCardSet> played = ClassifyFightCards(selected);

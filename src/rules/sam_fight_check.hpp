@@ -30,6 +30,6 @@ std::optional<SamCardSet> ClassifyFightCards(std::span<const uint8_t> selected);
 
 // Checks `selected` (at least one card) against the table, which holds a single card
 // (`singleCardOnTable`, NO_CARD when none), a set (`setOnTable`, null when none) or nothing.
-// An empty selection is refused as FAILED_SET_INVALID.
+// An empty selection, or one holding a byte that is no card, is refused as FAILED_SET_INVALID.
 SamFightCheck DoCheckFightCard(std::span<const uint8_t> selected, uint8_t singleCardOnTable,
                                const SamCardSet* setOnTable);

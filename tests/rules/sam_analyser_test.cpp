@@ -291,6 +291,20 @@ TEST(SamAnalyserTest, FastSortsAndRunSearchAgreeWithTheirPlainForms) {
     ASSERT_EQ(analyser.extractSpecialStraightContainCardTwo(fast), PlainRun(plain, rank));
     ASSERT_EQ(fast, plain);
 
+    // The classification: the first routine, in its order, whose set holds every card.
+    std::optional<SamCardSet> plain_set;
+    CardList work = input;
+    if (input.size() >= 2) {
+      for (int routine = 0; routine < 3 && !plain_set; ++routine) {
+        std::optional<SamCardSet> set =
+            routine == 0   ? analyser.extractSpecialStraightStartFromAce(work)
+            : routine == 1 ? analyser.extractSpecialStraightNotContainDeu(work)
+                           : analyser.extractSpecialPair(work);
+        if (set && set->GetSetSize() == input.size()) plain_set = set;
+      }
+    }
+    ASSERT_EQ(ClassifyFightCards(input), plain_set);
+
     CardList grouped;
     for (const SamCardSet& group : analyser.extractAllPair(input)) {
       grouped.push_back(static_cast<uint8_t>(group.GetSetSize()));
