@@ -112,8 +112,12 @@ TEST(DoCheckFightCardTest, PlaysAgainstTheTable) {
     EXPECT_EQ(check.result, row.result);
     EXPECT_EQ(check.blockState, row.block);
   }
-  EXPECT_EQ(DoCheckFightCard(CardList{}, NO_CARD, nullptr).result,
-            SamFightCheck::FAILED_SET_INVALID);
+  // Nothing, the back picture or no card is never a play.
+  for (const CardList& junk : {CardList{}, CardList{NO_CARD}, CardList{CARD_BACK},
+                               CardList{Card("5h"), NO_CARD}, CardList{Card("5h"), 57, 70}}) {
+    EXPECT_EQ(DoCheckFightCard(junk, NO_CARD, nullptr).result, SamFightCheck::FAILED_SET_INVALID)
+        << Text(junk);
+  }
 }
 
 TEST(SamAnalyserTest, StraightRoutinesSortInPlaceAndTakeTheFirstRun) {
