@@ -8,6 +8,7 @@
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
 #include "platform/log.hpp"
+#include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 #include "profile/time_util.hpp"
 #include "rewards/daily_mission_manager.hpp"
@@ -40,6 +41,7 @@ void Main::Init() {
   Singleton<LeaderBoardManager>::Instance().Init();
   Singleton<DailyMissionManager>::Instance().Init();
   Singleton<TimeBonusController>::Instance().Init();
+  Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
 }
 
@@ -71,6 +73,7 @@ void Main::Update(float delta) {
   }
   Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
   Singleton<TimeBonusController>::Instance().Update(delta);
+  Singleton<PlayerInfoController>::Instance().Update(delta);
   Singleton<OnlineRewardController>::Instance().Update(delta);
 }
 

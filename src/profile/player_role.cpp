@@ -6,6 +6,7 @@
 
 #include "app/config.hpp"
 #include "app/dump.hpp"
+#include "app/headless_driver.hpp"
 #include "engine/singleton.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
@@ -74,9 +75,22 @@ PlayerRole::PlayerRole() {
     return nlohmann::json{
         {"gold", m_lGold}, {"diamonds", m_Diamond}, {"tickets", m_TicketLetterCollection}};
   });
+  // Scripts set up a wallet the way the game changes it (stored encrypted, notified).
+  HeadlessDriver::Register("wallet", [this](const std::string& text) -> std::string {
+    const nlohmann::json cmd = nlohmann::json::parse(text);
+    const int64_t gold = cmd.value("gold", m_lGold);
+    const int64_t diamonds = cmd.value("diamonds", int64_t{m_Diamond});
+    if (gold < 0 || diamonds < 0 || diamonds > std::numeric_limits<int32_t>::max()) {
+      return "gold and diamonds must be 0 or more";
+    }
+    UpdateGold(gold - m_lGold, true);
+    UpdateDiamond(static_cast<int32_t>(diamonds - m_Diamond));
+    return "";
+  });
 }
 
 PlayerRole::~PlayerRole() {
+  HeadlessDriver::Unregister("wallet");
   DumpSections::Remove("wallet");
 }
 

@@ -6,6 +6,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterInterface(factory);
   RegisterAds(factory);
   RegisterRewards(factory);
+  RegisterAvatars(factory);
 }
 
 }  // namespace render::art

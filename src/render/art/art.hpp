@@ -17,4 +17,8 @@ void RegisterAds(SpriteFactory& factory);
 // Reward panels (missions, time bonus, online rewards) and the lobby's notification dot.
 void RegisterRewards(SpriteFactory& factory);
 
+// The fourteen avatars "avatar_id_1" … "avatar_id_14", the current-avatar mark and the shop's
+// avatar card.
+void RegisterAvatars(SpriteFactory& factory);
+
 }  // namespace render::art
