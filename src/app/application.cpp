@@ -28,8 +28,10 @@
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/reachability.hpp"
+#include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
 #include "profile/time_util.hpp"
+#include "rewards/global_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"
@@ -92,6 +94,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) { cu
 
 Application::~Application() {
   main_.reset();
+  global_.reset();
   time_.reset();
   effect_.reset();
   toast_.reset();
@@ -139,6 +142,7 @@ bool Application::Boot(std::string& error) {
     }
     platform::Reachability::InstallFake(!options_.offline);
     platform::Web::InstallFake();
+    platform::UrlOpening::InstallFake();  // a scripted run never starts a browser
   }
   if (options_.seed) {
     engine::Random::Get().Seed(*options_.seed);
@@ -189,6 +193,8 @@ bool Application::Boot(std::string& error) {
 
   // The trusted clock exists before any manager reads the time.
   time_ = std::make_unique<TimeUtil>();
+  // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
+  global_ = std::make_unique<GlobalController>(overlay);
   main_ = std::make_unique<Main>();
   main_->Start();
   return true;

@@ -11,6 +11,7 @@
 class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
+class GlobalController;
 
 struct AppOptions {
   bool headless = false;
@@ -76,6 +77,7 @@ class Application {
   std::unique_ptr<ToastUI> toast_;
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
+  std::unique_ptr<GlobalController> global_;
   std::unique_ptr<Main> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;

@@ -7,6 +7,7 @@
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
+#include "lobby/shop_controller.hpp"
 #include "platform/log.hpp"
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
@@ -43,6 +44,7 @@ void Main::Init() {
   Singleton<TimeBonusController>::Instance().Init();
   Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
+  Singleton<ShopController>::Instance().Init();
 }
 
 void Main::InitSDK() {

@@ -318,6 +318,9 @@ void Painter::DropShadow(float dx, float dy, float radius, Rgba color) {
   }
   // Current content over the shadow.
   Image top = img_;
+  // The image keeps what it is besides its pixels: its density and its 9-slice borders.
+  shadow.ppu = top.ppu;
+  shadow.SetSlice(top.slice_left, top.slice_top, top.slice_right, top.slice_bottom);
   img_ = shadow;
   Blit(top, 0, 0, static_cast<float>(w), static_cast<float>(h));
 }

@@ -6,6 +6,7 @@
 #include "engine/singleton.hpp"
 #include "lobby/effect_claim_reward_ui.hpp"
 #include "profile/player_role.hpp"
+#include "rewards/global_controller.hpp"
 
 namespace {
 
@@ -86,4 +87,7 @@ void OnlineRewardController::ClaimReward(int rewardId) {
     if (effect) effect->ShowEffect(EItemType::IT_Diamond, reward.g_DiamondNum);
   }
   OnNotifyChangeStatus.Invoke();
+  if (rewardId == RATE_APP_REWARD && GlobalController::instance) {
+    GlobalController::instance->ShowRateApp();
+  }
 }

@@ -9,7 +9,9 @@
 #include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"
+#include "platform/purchase_store.hpp"
 #include "platform/reachability.hpp"
+#include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
 
 namespace test_support {
@@ -39,6 +41,9 @@ void FreshApp::SetUp() {
   platform::Web::InstallFake();
   // A fresh simulated ad network with its default settings.
   platform::Ads::Install(std::make_unique<platform::SimulatedAdService>());
+  // A store nobody has started, and links recorded rather than opened.
+  platform::Store::InstallFake();
+  platform::UrlOpening::InstallFake();
 }
 
 void FreshApp::TearDown() {

@@ -7,6 +7,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterAds(factory);
   RegisterRewards(factory);
   RegisterAvatars(factory);
+  RegisterShop(factory);
 }
 
 }  // namespace render::art

@@ -21,4 +21,8 @@ void RegisterRewards(SpriteFactory& factory);
 // avatar card.
 void RegisterAvatars(SpriteFactory& factory);
 
+// The shop's packs, card, ribbons and badges, and the pieces of the checkout, daily bonus and
+// rating panels.
+void RegisterShop(SpriteFactory& factory);
+
 }  // namespace render::art
