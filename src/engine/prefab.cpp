@@ -188,6 +188,8 @@ std::unique_ptr<Node> Build(const json& j, int depth) {
   if (auto it = j.find("children"); it != j.end()) {
     for (const auto& c : *it) n->AddChild(Build(c, depth + 1));
   }
+  // A toggle's look lives in its children, which exist only now.
+  if (auto* t = n->Get<Toggle>()) t->SetOn(t->is_on(), false);
   // Active last, so that components set up under an active parent.
   if (j.contains("active")) n->SetActive(j["active"].get<bool>());
   return n;

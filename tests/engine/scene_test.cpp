@@ -157,3 +157,15 @@ TEST_F(SceneTest, TextInputKeepsAtMostItsLengthAndNoControlCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Prefabs, ATogglesLookFollowsItsStateFromTheStart) {
+  auto n = engine::Prefabs::FromJson(
+      R"({"name":"T","toggle":{"on":true},"children":[{"name":"Checkmark"},{"name":"Off"}]})");
+  ASSERT_TRUE(n);
+  EXPECT_TRUE(n->Find("Checkmark")->active());
+  EXPECT_FALSE(n->Find("Off")->active());
+}
+
+}  // namespace
