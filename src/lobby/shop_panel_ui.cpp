@@ -122,6 +122,10 @@ void ShopPanelUI::Show(bool showGold) {
 
 void ShopPanelUI::Hide() {
   Singleton<AudioManager>::Instance().PlaySound("click");
+  Close();
+}
+
+void ShopPanelUI::Close() {
   m_GoldChanged.Reset();
   m_DiamondChanged.Reset();
   if (m_MaskGO) m_MaskGO->SetActive(false);
@@ -264,7 +268,8 @@ void ShopPanelUI::OnBuyGold(uint8_t packId) {
     }
     return;
   }
-  Hide();
+  // The buy button has just clicked: one click, not two.
+  Close();
   shop.BuyGoldSuccess(packId);
 }
 

@@ -54,6 +54,8 @@ class ShopPanelUI {
   bool ShowingGoldPage() const { return m_bGoldSelected; }
 
  private:
+  // Hides the panel without the click.
+  void Close();
   void SelectPage(bool gold);
   void SetWalletLabels();
   engine::Node* AddItem(engine::Node* list, float width);
