@@ -145,6 +145,13 @@ bool HeadlessDriver::Execute(const std::string& line) {
       } else {
         fail("node is not clickable: " + n->Path());
       }
+    } else if (name == "scroll") {
+      // Scrolls a scroll view as a drag would: positive amounts move towards the end.
+      std::string error;
+      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
+      auto* view = n ? n->Get<engine::ScrollView>() : nullptr;
+      if (!view) return fail(n ? "not a scroll view: " + n->Path() : error), true;
+      view->ScrollBy(cmd.at("by").get<float>());
     } else if (name == "type") {
       std::string error;
       engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);

@@ -16,6 +16,7 @@ void Input::Reset() {
   focus_node_ = NodeRef();
   scrolling_ = false;
   down_ = false;
+  key_consumed_ = false;
 }
 
 PointerTarget* Input::Pressed() const {
@@ -134,6 +135,7 @@ void Input::Handle(const render::InputEvent& e) {
           default: return;
         }
       }
+      key_consumed_ = false;
       on_key.Invoke(e.key);
       break;
     }

@@ -18,8 +18,11 @@ class Input {
   static Input& Get();
 
   void Handle(const render::InputEvent& event);
-  // Keys nobody consumed (Esc closes panels, and so on).
+  // Keys no text input took (Esc closes panels, and so on). Handlers run in the order they
+  // subscribed; one that acts on the key calls ConsumeKey() so that the later ones leave it alone.
   Multicast<int> on_key;
+  void ConsumeKey() { key_consumed_ = true; }
+  bool KeyConsumed() const { return key_consumed_; }
 
   TextInput* focused_input() const;
   void SetFocus(TextInput* input);
@@ -39,6 +42,7 @@ class Input {
   Vec2 press_pos_;
   bool scrolling_ = false;
   bool down_ = false;
+  bool key_consumed_ = false;
 };
 
 }  // namespace engine

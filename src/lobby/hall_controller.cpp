@@ -1,16 +1,308 @@
 #include "lobby/hall_controller.hpp"
 
+#include "app/config.hpp"
+#include "app/dump.hpp"
+#include "app/main.hpp"
 #include "app/resource_manager.hpp"
 #include "app/scene_object_manager.hpp"
+#include "engine/input.hpp"
+#include "engine/scene.hpp"
 #include "engine/singleton.hpp"
+#include "engine/widgets.hpp"
+#include "lobby/ads_overlay_ui.hpp"
+#include "lobby/daily_mission_button_ui.hpp"
+#include "lobby/hall_player_info.hpp"
+#include "lobby/leader_board_ui.hpp"
+#include "lobby/menu_panel_ui.hpp"
+#include "lobby/online_reward_button_ui.hpp"
+#include "lobby/time_bonus_button_ui.hpp"
+#include "lobby/toast_ui.hpp"
+#include "platform/reachability.hpp"
+#include "profile/enter_nick_name_ui.hpp"
+#include "profile/player_info_controller.hpp"
+#include "profile/player_info_ui.hpp"
+#include "profile/player_role.hpp"
+#include "render/input_event.hpp"
+#include "rewards/online_reward_panel_ui.hpp"
+#include "rewards/time_bonus_ui.hpp"
+
+namespace {
+
+constexpr const char* kBtnPlaySam = "Modes/BtnPlaySam";
+constexpr const char* kBtnPlayTower = "Modes/BtnPlaySamClimbingTower";
+constexpr const char* kBtnPlayLeague = "Modes/BtnPlaySamLeague";
+
+void Toast(const std::string& text, float seconds = ToastUI::kDefaultSeconds) {
+  if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, seconds);
+}
+
+}  // namespace
+
+const char* HallController::PanelName(PanelId id) {
+  switch (id) {
+    case kMenu:
+      return "menu";
+    case kDailyMission:
+      return "daily_mission";
+    case kLeaderBoard:
+      return "leaderboard";
+    case kTimeBonus:
+      return "time_bonus";
+    case kProfile:
+      return "profile";
+    case kEnterNickName:
+      return "enter_nickname";
+    case kOnlineReward:
+      return "online_reward";
+    case kPanelCount:
+      break;
+  }
+  return "";
+}
+
+HallController::HallController() {
+  factories_[kMenu] = [](engine::Node* layer) { return std::make_unique<MenuPanelUI>(layer); };
+  factories_[kLeaderBoard] = [](engine::Node* layer) {
+    return std::make_unique<LeaderBoardUI>(layer);
+  };
+  factories_[kProfile] = [](engine::Node* layer) {
+    return AsHallPanel(PlayerInfoUI::Create(layer));
+  };
+  factories_[kEnterNickName] = [](engine::Node* layer) {
+    return AsHallPanel(EnterNickNameUI::Create(layer));
+  };
+  factories_[kTimeBonus] = [](engine::Node* layer) {
+    return AsHallPanel(TimeBonusUI::Create(layer));
+  };
+  factories_[kOnlineReward] = [](engine::Node* layer) {
+    return AsHallPanel(OnlineRewardPanelUI::Create(layer));
+  };
+  DumpSections::Set("hall", [this] {
+    nlohmann::json open = nlohmann::json::array();
+    for (int id = 0; id < kPanelCount; ++id) {
+      if (m_Panels[id] && m_Panels[id]->IsShown()) open.push_back(PanelName(PanelId(id)));
+    }
+    return nlohmann::json{{"built", built()}, {"open_panels", open}};
+  });
+}
+
+HallController::~HallController() {
+  DumpSections::Remove("hall");
+  m_ListAction.StopAll();
+}
+
+void HallController::AttachPanel(PanelId id, PanelFactory factory) {
+  if (id >= 0 && id < kPanelCount) factories_[id] = std::move(factory);
+}
+
+void HallController::AttachMode(int gameId, std::function<void()> enter) {
+  switch (gameId) {
+    case Config::GAME_ID_SAM:
+      enter_sam_ = std::move(enter);
+      break;
+    case Config::GAME_ID_SAM_CLIMBING_TOWER:
+      enter_tower_ = std::move(enter);
+      break;
+    case Config::GAME_ID_SAM_LEAGUE:
+      enter_league_ = std::move(enter);
+      break;
+    default:
+      break;
+  }
+}
 
 void HallController::Init() {
   Destroy();
   m_Root = Singleton<ResourceManager>::Instance().Instantiate(
       kPrefab, Singleton<SceneObjectManager>::Instance().UIPanelTransform());
+  if (!m_Root) return;
+  // Panels hang from the screen itself, after everything else it holds, so they draw on top.
+  m_PanelLayer = m_Root;
+
+  InitGames();
+  InitButtons();
+  InitPanels();
+
+  m_PlayerInfo = std::make_unique<HallPlayerInfo>(m_Root);
+  m_PlayerInfo->Show();
+  if (m_DailyMissionBtn) m_DailyMissionBtn->Show();
+  if (m_TimeBonusBtn) m_TimeBonusBtn->Show();
+  if (m_OnlineRewardBtn) m_OnlineRewardBtn->Show();
+
+  // The nickname prompt, from the second launch on, while the default nickname is kept.
+  const bool defaultName = Singleton<PlayerInfoController>::Instance().g_NickName ==
+                           PlayerInfoController::DEFAULT_NICK_NAME;
+  if (defaultName && Singleton<PlayerRole>::Instance().g_CountLauch >= 2 &&
+      m_Panels[kEnterNickName]) {
+    m_ListAction.Add(
+        engine::DelayAction(kNickNamePromptDelay, [this] { ShowPanel(kEnterNickName); }));
+  }
+
+  m_Keys = engine::Subscription(engine::Input::Get().on_key,
+                                std::function<void(int)>([this](int key) { OnKey(key); }));
 }
 
 void HallController::Destroy() {
+  m_ListAction.StopAll();
+  m_Keys.Reset();
+  if (m_DailyMissionBtn) m_DailyMissionBtn->Hide();
+  if (m_TimeBonusBtn) m_TimeBonusBtn->Hide();
+  if (m_OnlineRewardBtn) m_OnlineRewardBtn->Hide();
+  m_DailyMissionBtn = nullptr;
+  m_TimeBonusBtn = nullptr;
+  m_OnlineRewardBtn = nullptr;
+  m_PlayerInfo.reset();
+  for (auto& panel : m_Panels) panel.reset();
   if (m_Root) m_Root->Destroy();
   m_Root = nullptr;
+  m_PanelLayer = nullptr;
+}
+
+engine::Node* HallController::Button(const std::string& path) const {
+  return m_Root ? m_Root->Find(path) : nullptr;
+}
+
+void HallController::BindButton(const std::string& path, std::function<void()> action,
+                                bool available) {
+  engine::Node* node = Button(path);
+  if (!node) return;
+  node->SetActive(available);
+  if (auto* button = node->Get<engine::Button>()) button->on_click = std::move(action);
+}
+
+void HallController::InitLock(const std::string& button, int unlockLevel, int level) {
+  engine::Node* lock = Button(button + "/Lock");
+  if (!lock) return;
+  lock->SetActive(level < unlockLevel);
+  if (auto* text = lock->FindComponent<engine::Label>("Text")) {
+    text->SetText(TEXT_UNLOCK + std::to_string(unlockLevel));
+  }
+}
+
+void HallController::InitGames() {
+  BindButton(
+      kBtnPlaySam, [this] { OnPlaySam(); }, static_cast<bool>(enter_sam_));
+  BindButton(
+      kBtnPlayTower, [this] { OnPlaySamCLimbingTower(); }, static_cast<bool>(enter_tower_));
+  BindButton(
+      kBtnPlayLeague, [this] { OnPlaySamLeague(); }, static_cast<bool>(enter_league_));
+  const int level = Singleton<PlayerInfoController>::Instance().g_Level;
+  InitLock(kBtnPlayTower, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, level);
+  InitLock(kBtnPlayLeague, Config::LEVEL_UNLOCK_SAM_LEAGUE, level);
+}
+
+void HallController::InitButtons() {
+  BindButton(
+      "BtnMenu", [this] { OnShowMenu(); }, true);
+  BindButton(
+      "Buttons/BtnDailyMission", [this] { OnShowDailyMission(); },
+      static_cast<bool>(factories_[kDailyMission]));
+  BindButton(
+      "Buttons/BtnLeaderBoard", [this] { OnShowLeaderBoard(); }, true);
+  BindButton(
+      "Buttons/BtnTimeBonus", [this] { OnShowTimeBonus(); },
+      static_cast<bool>(factories_[kTimeBonus]));
+  BindButton(
+      "Buttons/BtnOnlineReward", [this] { OnShowOnlineReward(); },
+      static_cast<bool>(factories_[kOnlineReward]));
+  // The player card opens the profile once the profile panel is part of the game.
+  if (auto* card = m_Root->FindComponent<engine::Button>("PlayerInfo")) {
+    card->on_click = [this] { OnShowProfile(); };
+    card->interactable = static_cast<bool>(factories_[kProfile]);
+    card->grey_when_disabled = false;
+  }
+
+  if (engine::Node* n = Button("Buttons/BtnDailyMission"); n && n->active()) {
+    m_DailyMissionBtn = n->Add<DailyMissionButtonUI>();
+  }
+  if (engine::Node* n = Button("Buttons/BtnTimeBonus"); n && n->active()) {
+    m_TimeBonusBtn = n->Add<TimeBonusButtonUI>();
+  }
+  if (engine::Node* n = Button("Buttons/BtnOnlineReward"); n && n->active()) {
+    m_OnlineRewardBtn = n->Add<OnlineRewardButtonUI>();
+  }
+}
+
+void HallController::InitPanels() {
+  for (int id = 0; id < kPanelCount; ++id) {
+    if (!factories_[id]) continue;
+    std::unique_ptr<HallPanel> panel = factories_[id](m_PanelLayer);
+    if (!panel || !panel->Root()) continue;
+    // Esc closes whichever open panel is drawn on top.
+    HallPanel* raw = panel.get();
+    auto* closer = panel->Root()->GetOrAdd<PanelCloser>();
+    closer->is_open = [raw] { return raw->IsShown(); };
+    closer->close = [raw] { raw->Hide(); };
+    m_Panels[id] = std::move(panel);
+  }
+}
+
+bool HallController::ShowPanel(PanelId id) {
+  HallPanel* panel = m_Panels[id].get();
+  if (!panel) return false;
+  if (engine::Node* root = panel->Root()) root->SetAsLastSibling();
+  panel->Show();
+  return true;
+}
+
+void HallController::EnterMode(int gameId, int unlockLevel, const char* lockedText) {
+  const int level = Singleton<PlayerInfoController>::Instance().g_Level;
+  const std::function<void()>& enter =
+      gameId == Config::GAME_ID_SAM_CLIMBING_TOWER ? enter_tower_ : enter_league_;
+  if (level >= unlockLevel) {
+    if (enter) enter();
+    return;
+  }
+  Toast(TEXT_LOCKED_BEFORE + std::to_string(unlockLevel) + lockedText, kLockedToastSeconds);
+}
+
+void HallController::OnPlaySam() {
+  if (enter_sam_) enter_sam_();
+}
+
+void HallController::OnPlaySamCLimbingTower() {
+  EnterMode(Config::GAME_ID_SAM_CLIMBING_TOWER, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER,
+            TEXT_LOCKED_TOWER);
+}
+
+void HallController::OnPlaySamLeague() {
+  EnterMode(Config::GAME_ID_SAM_LEAGUE, Config::LEVEL_UNLOCK_SAM_LEAGUE, TEXT_LOCKED_LEAGUE);
+}
+
+void HallController::OnShowMenu() {
+  ShowPanel(kMenu);
+}
+void HallController::OnShowDailyMission() {
+  ShowPanel(kDailyMission);
+}
+void HallController::OnShowTimeBonus() {
+  ShowPanel(kTimeBonus);
+}
+void HallController::OnShowProfile() {
+  ShowPanel(kProfile);
+}
+void HallController::OnShowOnlineReward() {
+  ShowPanel(kOnlineReward);
+}
+
+void HallController::OnShowLeaderBoard() {
+  // The board is simulated on the device; only opening it asks for a network.
+  if (!platform::Reachability::IsReachable()) {
+    Toast(TEXT_NO_NETWORK);
+    return;
+  }
+  ShowPanel(kLeaderBoard);
+}
+
+void HallController::OnKey(int key) {
+  if (key != render::InputEvent::kKeyEscape || !m_Root) return;
+  // A video over everything, or a panel that closed itself on this key, keeps it.
+  engine::Input& input = engine::Input::Get();
+  if (input.KeyConsumed() || AdsOverlayUI::Covering()) return;
+  input.ConsumeKey();
+  if (PanelCloser* top = TopMostOpenPanel(engine::Scene::Get().root())) {
+    if (top->close) top->close();
+    return;
+  }
+  ShowPanel(kMenu);
 }

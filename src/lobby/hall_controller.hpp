@@ -1,18 +1,110 @@
 #pragma once
 
-#include "engine/node.hpp"
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
 
-// The lobby screen.
+#include "engine/multicast.hpp"
+#include "engine/node.hpp"
+#include "engine/scheduler.hpp"
+#include "lobby/hall_panel.hpp"
+
+class HallPlayerInfo;
+class DailyMissionButtonUI;
+class TimeBonusButtonUI;
+class OnlineRewardButtonUI;
+
+// The lobby: the player card, the three match modes with their unlock levels, the buttons of the
+// panels, the panels themselves and the nickname prompt. Built anew each time the lobby is
+// entered (Init) and torn down when a mode is entered (Destroy); it keeps nothing between visits
+// except what other parts of the game attached to it.
 class HallController {
  public:
   static constexpr const char* kPrefab = "Game/Prefab/Hall/Hall";
+  static constexpr float kNickNamePromptDelay = 1.f;
+  static constexpr float kLockedToastSeconds = 2.f;
 
-  // Builds the lobby under the panel root.
+  static constexpr const char* TEXT_UNLOCK = "Mở khóa Lv.";
+  static constexpr const char* TEXT_LOCKED_BEFORE = "Bạn phải lên Lv.";
+  static constexpr const char* TEXT_LOCKED_TOWER = " để mở khóa chế độ chơi Leo Tháp!";
+  static constexpr const char* TEXT_LOCKED_LEAGUE = " để mở khóa Giải đấu!";
+  static constexpr const char* TEXT_NO_NETWORK = "Vui lòng kiểm tra lại kết nối mạng của bạn!";
+
+  // The lobby's panels, in the order they are built.
+  enum PanelId : int {
+    kMenu,
+    kDailyMission,
+    kLeaderBoard,
+    kTimeBonus,
+    kProfile,
+    kEnterNickName,
+    kOnlineReward,
+    kPanelCount
+  };
+  static const char* PanelName(PanelId id);
+
+  using PanelFactory = std::function<std::unique_ptr<HallPanel>(engine::Node* layer)>;
+
+  HallController();
+  ~HallController();
+  HallController(const HallController&) = delete;
+  HallController& operator=(const HallController&) = delete;
+
+  // --- what the rest of the game attaches (at start-up, before the lobby is built)
+  // The panel one of the lobby's buttons opens, built with every lobby screen under its panel
+  // layer. A panel button whose panel is not attached stays hidden.
+  void AttachPanel(PanelId id, PanelFactory factory);
+  // How the lobby enters a match mode (by Config game id). A mode with no entry has its button
+  // hidden.
+  void AttachMode(int gameId, std::function<void()> enter);
+
+  // --- the screen
   void Init();
-  // Tears the lobby screen down.
   void Destroy();
+  bool built() const { return m_Root != nullptr; }
   engine::Node* root() const { return m_Root; }
 
+  void InitGames();
+  void InitButtons();
+  void InitPanels();
+
+  void OnPlaySam();
+  void OnPlaySamCLimbingTower();
+  void OnPlaySamLeague();
+  void OnShowMenu();
+  void OnShowDailyMission();
+  void OnShowLeaderBoard();
+  void OnShowTimeBonus();
+  void OnShowProfile();
+  void OnShowOnlineReward();
+  // Keys nobody else took: Esc closes the open panel drawn on top, or opens the menu.
+  void OnKey(int key);
+
+  // Shows a panel on top of the others; false when it is not part of this lobby.
+  bool ShowPanel(PanelId id);
+  HallPanel* GetPanel(PanelId id) const { return m_Panels[id].get(); }
+  HallPlayerInfo* player_info() const { return m_PlayerInfo.get(); }
+  DailyMissionButtonUI* daily_mission_button() const { return m_DailyMissionBtn; }
+  TimeBonusButtonUI* time_bonus_button() const { return m_TimeBonusBtn; }
+  OnlineRewardButtonUI* online_reward_button() const { return m_OnlineRewardBtn; }
+
  private:
+  engine::Node* Button(const std::string& path) const;
+  void BindButton(const std::string& path, std::function<void()> action, bool available);
+  void InitLock(const std::string& button, int unlockLevel, int level);
+  void EnterMode(int gameId, int unlockLevel, const char* lockedText);
+
   engine::Node* m_Root = nullptr;
+  engine::Node* m_PanelLayer = nullptr;
+  std::unique_ptr<HallPlayerInfo> m_PlayerInfo;
+  DailyMissionButtonUI* m_DailyMissionBtn = nullptr;
+  TimeBonusButtonUI* m_TimeBonusBtn = nullptr;
+  OnlineRewardButtonUI* m_OnlineRewardBtn = nullptr;
+  std::array<std::unique_ptr<HallPanel>, kPanelCount> m_Panels;
+  engine::ActionGroup m_ListAction;  // pending delayed actions of this screen
+  engine::Subscription m_Keys;
+
+  std::array<PanelFactory, kPanelCount> factories_;
+  std::function<void()> enter_sam_, enter_tower_, enter_league_;
 };

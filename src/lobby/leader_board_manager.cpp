@@ -44,7 +44,9 @@ LeaderBoardManager::LeaderBoardManager() {
   });
 }
 
-LeaderBoardManager::~LeaderBoardManager() { DumpSections::Remove("leaderboard"); }
+LeaderBoardManager::~LeaderBoardManager() {
+  DumpSections::Remove("leaderboard");
+}
 
 void LeaderBoardManager::Init() {
   m_Names.clear();
@@ -71,7 +73,8 @@ void LeaderBoardManager::Init() {
   g_Players.clear();
   for (int p = 0; p < SIZE_LEADERBOARD; ++p) {
     const int id = field.ids[static_cast<size_t>(p)];
-    g_Players.push_back({id, p, m_Names[static_cast<size_t>(id)], field.golds[static_cast<size_t>(p)]});
+    g_Players.push_back(
+        {id, p, m_Names[static_cast<size_t>(id)], field.golds[static_cast<size_t>(p)]});
   }
 
   if (role.m_bNewDay) {
@@ -80,7 +83,8 @@ void LeaderBoardManager::Init() {
       if (engine::Random::Real(0.f, 1.f) >= 0.6f) {
         const int a = engine::Random::Int(25, 50);
         const int b = engine::Random::Int(50, 75);
-        std::swap(g_Players[static_cast<size_t>(a)].g_Gold, g_Players[static_cast<size_t>(b)].g_Gold);
+        std::swap(g_Players[static_cast<size_t>(a)].g_Gold,
+                  g_Players[static_cast<size_t>(b)].g_Gold);
       }
     }
   }
@@ -164,7 +168,9 @@ void LeaderBoardManager::UpdateTimer(float delta) {
   }
 }
 
-void LeaderBoardManager::SaveTop() const { platform::Prefs::SetString(KEY_TOP, FormatTop(g_Players)); }
+void LeaderBoardManager::SaveTop() const {
+  platform::Prefs::SetString(KEY_TOP, FormatTop(g_Players));
+}
 
 std::string LeaderBoardManager::FormatTop(const std::vector<LeaderPlayer>& players) {
   std::string text;

@@ -25,7 +25,9 @@ struct TopPlayer {
 
 // Richer first; equal gold compares equal.
 struct ComparatorTop {
-  bool operator()(const LeaderPlayer& a, const LeaderPlayer& b) const { return a.g_Gold > b.g_Gold; }
+  bool operator()(const LeaderPlayer& a, const LeaderPlayer& b) const {
+    return a.g_Gold > b.g_Gold;
+  }
 };
 
 // Where the local player stands against the field.

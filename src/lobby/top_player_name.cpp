@@ -2,6 +2,7 @@
 
 // Short names and handles as players pick them: given names, pet names, card-table boasts,
 // home towns, a few handles without tone marks and some with lucky digits.
+// clang-format off
 const std::array<const char*, TopPlayerName::SIZE> TopPlayerName::g_Name = {
     "Tuấn Anh",    "Minh Khoa",   "Hùng 88",     "Lan Chi",     "Bảo Ngọc",
     "Đức Thắng",   "ThanhTùng",   "Quang Huy",   "Hoàng Long",  "Mai Anh",
@@ -44,6 +45,7 @@ const std::array<const char*, TopPlayerName::SIZE> TopPlayerName::g_Name = {
     "Trà Đá",      "Cà Phê Sữa",  "Bánh Mì",     "Phở Bò",      "Bún Chả",
     "Chè Bưởi",    "Xôi Gà",      "Nem Chua",    "Bánh Xèo",    "Gỏi Cuốn",
 };
+// clang-format on
 
 std::string TopPlayerName::NameOf(int id) {
   if (id >= 0 && id < SIZE) return g_Name[static_cast<size_t>(id)];

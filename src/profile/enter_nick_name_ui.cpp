@@ -53,8 +53,12 @@ void EnterNickNameUI::Show() {
   }
   m_KeySub =
       engine::Subscription(engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
-                             if (key == render::InputEvent::kKeyEscape && !AdsOverlayUI::Covering())
+                             engine::Input& input = engine::Input::Get();
+                             if (key == render::InputEvent::kKeyEscape &&
+                                 !AdsOverlayUI::Covering() && !input.KeyConsumed()) {
+                               input.ConsumeKey();
                                Hide();
+                             }
                            }));
 }
 

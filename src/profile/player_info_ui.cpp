@@ -132,9 +132,13 @@ void PlayerInfoUI::Show() {
       std::function<void()>([this] { SetText(m_NickNameLB, Profile().g_NickName); }));
   m_KeySub = engine::Subscription(
       engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
-        const bool on_top = !AdsOverlayUI::Covering() &&
+        engine::Input& input = engine::Input::Get();
+        const bool on_top = !AdsOverlayUI::Covering() && !input.KeyConsumed() &&
                             !(EnterNickNameUI::instance && EnterNickNameUI::instance->Showing());
-        if (key == render::InputEvent::kKeyEscape && on_top) Hide();
+        if (key == render::InputEvent::kKeyEscape && on_top) {
+          input.ConsumeKey();
+          Hide();
+        }
       }));
   if (m_TabInfo && !m_TabInfo->is_on()) {
     m_TabInfo->SetOn(true);  // shows the tab through its toggle

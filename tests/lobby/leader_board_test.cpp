@@ -236,21 +236,21 @@ TEST_F(LeaderBoardTest, ThePlayerIsPlacedByGoldWithTiesRankedAbove) {
   const std::vector<LeaderPlayer> field = Ladder();
   struct Case {
     int64_t gold;
-    int rank;            // 0: below the field
+    int rank;  // 0: below the field
     size_t top_rows;
-    int you_row;         // index of "Bạn" in the top list, -1 when not there
+    int you_row;  // index of "Bạn" in the top list, -1 when not there
     std::vector<int> second_ranks;
-    int you_in_second;   // index of "Bạn" in the second list, -1 when not there
+    int you_in_second;  // index of "Bạn" in the second list, -1 when not there
   };
   const std::vector<Case> cases = {
-      {1000, 0, 50, -1, {198, 199, 200}, -1},                  // poorer than everyone
-      {500'000'000, 1, 50, 0, {}, -1},                         // richer than everyone
-      {200'000'000, 1, 50, 0, {}, -1},                         // tied with the richest
-      {190'000'000, 11, 50, 10, {}, -1},                       // tied with P[10]
+      {1000, 0, 50, -1, {198, 199, 200}, -1},  // poorer than everyone
+      {500'000'000, 1, 50, 0, {}, -1},         // richer than everyone
+      {200'000'000, 1, 50, 0, {}, -1},         // tied with the richest
+      {190'000'000, 11, 50, 10, {}, -1},       // tied with P[10]
       {189'500'000, 12, 50, 11, {}, -1},
-      {150'000'000, 51, 51, 50, {}, -1},                       // tied with P[50]: 51st
-      {80'000'000, 121, 50, -1, {120, 121, 122}, 1},           // tied with P[120]
-      {1'000'000, 200, 50, -1, {199, 200}, 1},                 // tied with the poorest
+      {150'000'000, 51, 51, 50, {}, -1},              // tied with P[50]: 51st
+      {80'000'000, 121, 50, -1, {120, 121, 122}, 1},  // tied with P[120]
+      {1'000'000, 200, 50, -1, {199, 200}, 1},        // tied with the poorest
   };
   for (const Case& c : cases) {
     const LeaderBoardRanking r = LeaderBoardManager::Rank(c.gold, field);

@@ -2,12 +2,19 @@
 
 namespace render::art {
 
+Image ArtCanvas(float w, float h) {
+  Image img(static_cast<int>(w * kArtPpu), static_cast<int>(h * kArtPpu));
+  img.ppu = kArtPpu;
+  return img;
+}
+
 void RegisterAll(SpriteFactory& factory) {
   RegisterInterface(factory);
   RegisterAds(factory);
   RegisterRewards(factory);
   RegisterAvatars(factory);
   RegisterShop(factory);
+  RegisterLobby(factory);
 }
 
 }  // namespace render::art

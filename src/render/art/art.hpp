@@ -5,6 +5,12 @@
 // The game's procedural art, registered by sprite name. Each file draws one family.
 namespace render::art {
 
+// Interface art is drawn at this many pixels per canvas unit, so that it stays sharp on large
+// windows.
+inline constexpr float kArtPpu = 2.f;
+// An empty image of w × h canvas units at kArtPpu pixels a unit.
+Image ArtCanvas(float w, float h);
+
 // Everything below, in one call.
 void RegisterAll(SpriteFactory& factory);
 
@@ -24,5 +30,8 @@ void RegisterAvatars(SpriteFactory& factory);
 // The shop's packs, card, ribbons and badges, and the pieces of the checkout, daily bonus and
 // rating panels.
 void RegisterShop(SpriteFactory& factory);
+
+// The lobby: mode cards, menu icons, player card pieces, dots, leaderboard rows.
+void RegisterLobby(SpriteFactory& factory);
 
 }  // namespace render::art

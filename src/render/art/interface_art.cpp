@@ -10,18 +10,12 @@ namespace render::art {
 
 namespace {
 
-constexpr float kPpu = 2.f;
+constexpr float kPpu = kArtPpu;
 constexpr Rgba kNone{0, 0, 0, 0};
-
-Image Canvas(float w, float h) {
-  Image img(static_cast<int>(w * kPpu), static_cast<int>(h * kPpu));
-  img.ppu = kPpu;
-  return img;
-}
 
 // A gold coin with a raised rim and a star.
 Image Coin(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillCircle(c, c + s * 0.03f, s * 0.46f, Hex(0x8a5a00, 0.55f));  // shadow under the rim
@@ -36,7 +30,7 @@ Image Coin(float size) {
 
 // A faceted blue gem.
 Image Diamond(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   const float top = s * 0.18f, girdle = s * 0.38f, bottom = s * 0.9f;
@@ -55,7 +49,7 @@ Image Diamond(float size) {
 
 // An event ticket: a torn-edged orange stub with a star.
 Image Ticket(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   const float x = s * 0.06f, y = s * 0.22f, w = s * 0.88f, h = s * 0.56f;
@@ -73,7 +67,7 @@ Image Ticket(float size) {
 
 // A rounded frame that stretches (9-slice) to any size.
 Image Frame(float w, float h, float radius, Paint fill, Rgba border, float border_w, Rgba glow) {
-  Image img = Canvas(w, h);
+  Image img = ArtCanvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu, R = radius * kPpu, B = border_w * kPpu;
   if (glow.a > 0) p.FillRoundRect(0, 0, W, H, R, glow);
@@ -89,7 +83,7 @@ Image Frame(float w, float h, float radius, Paint fill, Rgba border, float borde
 // A glossy pill button in a colour pair (top, bottom) with a darker lip.
 Image ButtonArt(uint32_t top, uint32_t bottom, uint32_t lip) {
   const float w = 120, h = 56, r = 20;
-  Image img = Canvas(w, h);
+  Image img = ArtCanvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu, R = r * kPpu, L = 5 * kPpu;
   p.FillRoundRect(0, L, W, H - L, R, Hex(lip));
@@ -128,7 +122,7 @@ Image Solid(uint32_t rgb, float alpha) {
 }
 
 Image Glow() {
-  Image img = Canvas(128, 128);
+  Image img = ArtCanvas(128, 128);
   Painter p(img);
   const float s = 128 * kPpu;
   p.FillCircle(s / 2, s / 2, s / 2, Paint::Radial(s / 2, s / 2, s / 2, Hex(0xfff2b3, 0.9f),
@@ -137,7 +131,7 @@ Image Glow() {
 }
 
 Image Arrow() {
-  Image img = Canvas(48, 48);
+  Image img = ArtCanvas(48, 48);
   Painter p(img);
   const float s = 48 * kPpu;
   p.FillPolygon({{s * 0.5f, s * 0.95f}, {s * 0.1f, s * 0.5f}, {s * 0.32f, s * 0.5f},
@@ -176,7 +170,7 @@ void RegisterInterface(SpriteFactory& f) {
     return Frame(60, 20, 10, Hex(0x000000, 0.5f), Hex(0xffffff, 0.25f), 1, kNone);
   });
   f.Register("bar_fill", [](const std::string&) {
-    Image img = Canvas(60, 20);
+    Image img = ArtCanvas(60, 20);
     Painter p(img);
     p.FillRoundRect(0, 0, 60 * kPpu, 20 * kPpu, 10 * kPpu,
                     Paint::Vertical(0, Hex(0x9cff57), 40, Hex(0x2fa31a)));
@@ -190,7 +184,7 @@ void RegisterInterface(SpriteFactory& f) {
   f.Register("btn_gray", [](const std::string&) { return ButtonArt(0xc9c9c9, 0x8a8a8a, 0x4d4d4d); });
   f.Register("btn_purple", [](const std::string&) { return ButtonArt(0xc58cff, 0x7b3fd9, 0x45208a); });
   f.Register("btn_close", [](const std::string&) {
-    Image img = Canvas(52, 52);
+    Image img = ArtCanvas(52, 52);
     Painter p(img);
     const float s = 52 * kPpu, c = s / 2;
     p.FillCircle(c, c + 2 * kPpu, s * 0.46f, Hex(0x5c0a05));

@@ -12,18 +12,12 @@ namespace render::art {
 
 namespace {
 
-constexpr float kPpu = 2.f;
+constexpr float kPpu = kArtPpu;
 constexpr float kPi = 3.14159265f;
-
-Image Canvas(float w, float h) {
-  Image img(static_cast<int>(w * kPpu), static_cast<int>(h * kPpu));
-  img.ppu = kPpu;
-  return img;
-}
 
 // A plump gold star with a darker rim and a highlight.
 Image Star(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillStar(c, c + s * 0.04f, s * 0.48f, s * 0.24f, 5, 0.f, Hex(0x8a4b00, 0.6f));
@@ -37,7 +31,7 @@ Image Star(float size) {
 
 // A green disc with a white tick: "claimed".
 Image Check(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillCircle(c, c + s * 0.03f, s * 0.46f, Hex(0x0d4d0a, 0.7f));
@@ -50,7 +44,7 @@ Image Check(float size) {
 
 // A gold padlock.
 Image Lock(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   p.FillArc(s * 0.5f, s * 0.42f, s * 0.24f, s * 0.15f, 0.f, 180.f, Hex(0xc9ced6));
@@ -67,7 +61,7 @@ Image Lock(float size) {
 
 // A round wall clock showing ten past ten.
 Image Clock(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillCircle(c, c + s * 0.03f, s * 0.46f, Hex(0x000000, 0.35f));
@@ -87,7 +81,7 @@ Image Clock(float size) {
 
 // A play triangle on a small screen: "watch a video".
 Image Video(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   p.FillRoundRect(s * 0.06f, s * 0.18f, s * 0.88f, s * 0.64f, s * 0.14f, Hex(0xffffff));
@@ -98,7 +92,7 @@ Image Video(float size) {
 
 // The lobby's notification dot: red with a white rim and an exclamation mark.
 Image NotifyDot(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillCircle(c, c + s * 0.04f, s * 0.46f, Hex(0x000000, 0.35f));
@@ -111,7 +105,7 @@ Image NotifyDot(float size) {
 
 // Two fanned playing cards: a classic table mission.
 Image MissionSam(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   auto card = [&](float cx, float cy, float tilt, uint32_t ink, bool heart) {
@@ -154,7 +148,7 @@ Image MissionSam(float size) {
 
 // A stone tower with a red roof and a pennant: a climbing tower mission.
 Image MissionTower(float size) {
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   p.FillRect(s * 0.3f, s * 0.36f, s * 0.4f, s * 0.56f,
@@ -177,7 +171,7 @@ Image MissionTower(float size) {
 Image GiftBox(float size, int level) {
   static constexpr uint32_t kTop[] = {0x6fdc3c, 0x5cc8ff, 0xc58cff, 0xffa64d, 0xff5a4d};
   static constexpr uint32_t kBottom[] = {0x2b9a17, 0x1a73d9, 0x7b3fd9, 0xd0600c, 0xb3120a};
-  Image img = Canvas(size, size);
+  Image img = ArtCanvas(size, size);
   Painter p(img);
   const float s = size * kPpu;
   const Rgba ribbon = Hex(0xffd23f), ribbon_dark = Hex(0xc98a00);
@@ -211,7 +205,7 @@ Image GiftBox(float size, int level) {
 // A slanted rubber stamp "ĐÃ NHẬN" over a claimed reward.
 Image ClaimedStamp() {
   const float w = 132, h = 52;
-  Image img = Canvas(w, h);
+  Image img = ArtCanvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu;
   const Rgba ink = Hex(0x2fbf3a, 0.95f);
@@ -223,7 +217,7 @@ Image ClaimedStamp() {
 
 // A glowing disc drawn behind a reward that can be claimed now.
 Image RewardRay() {
-  Image img = Canvas(128, 128);
+  Image img = ArtCanvas(128, 128);
   Painter p(img);
   const float s = 128 * kPpu, c = s / 2;
   for (int i = 0; i < 12; ++i) {

@@ -242,8 +242,12 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
     const float bt = img->slice_top * k, bb = img->slice_bottom * k;
     const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
     const float W = item.w * scale_, H = item.h * scale_;
-    const float xs[4] = {tl.x, tl.x + bl, tl.x + W - br, tl.x + W};
-    const float ys[4] = {tl.y, tl.y + bt, tl.y + H - bb, tl.y + H};
+    // Whole-pixel seams: pieces that overlap or leave a gap by a fraction of a pixel draw a line
+    // through a translucent frame.
+    const float xs[4] = {std::round(tl.x), std::round(tl.x + bl), std::round(tl.x + W - br),
+                         std::round(tl.x + W)};
+    const float ys[4] = {std::round(tl.y), std::round(tl.y + bt), std::round(tl.y + H - bb),
+                         std::round(tl.y + H)};
     const int us[4] = {0, img->slice_left, img->w - img->slice_right, img->w};
     const int vs[4] = {0, img->slice_top, img->h - img->slice_bottom, img->h};
     for (int j = 0; j < 3; ++j) {

@@ -1,0 +1,24 @@
+#include "lobby/daily_mission_button_ui.hpp"
+
+#include "engine/singleton.hpp"
+#include "rewards/daily_mission_manager.hpp"
+
+void DailyMissionButtonUI::OnAttached() {
+  m_Dot = node_->Find("Dot");
+}
+
+void DailyMissionButtonUI::Show() {
+  OnDailyMissionNotifyClaimReward(
+      Singleton<DailyMissionManager>::Instance().GetTotalNumClaimReward());
+  sub_ = engine::Subscription(
+      DailyMissionManager::OnDailyMissionNotifyClaimReward,
+      std::function<void(int)>([this](int n) { OnDailyMissionNotifyClaimReward(n); }));
+}
+
+void DailyMissionButtonUI::Hide() {
+  sub_.Reset();
+}
+
+void DailyMissionButtonUI::OnDailyMissionNotifyClaimReward(int numReward) {
+  if (m_Dot) m_Dot->SetActive(numReward > 0);
+}
