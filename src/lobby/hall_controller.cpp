@@ -23,6 +23,7 @@
 #include "profile/player_info_ui.hpp"
 #include "profile/player_role.hpp"
 #include "render/input_event.hpp"
+#include "rewards/global_controller.hpp"
 #include "rewards/online_reward_panel_ui.hpp"
 #include "rewards/time_bonus_ui.hpp"
 
@@ -34,6 +35,10 @@ constexpr const char* kBtnPlayLeague = "Modes/BtnPlaySamLeague";
 
 void Toast(const std::string& text, float seconds = ToastUI::kDefaultSeconds) {
   if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, seconds);
+}
+
+void ShowShopPage(bool gold) {
+  if (GlobalController::instance) GlobalController::instance->ShowShop(gold);
 }
 
 }  // namespace
@@ -162,8 +167,8 @@ engine::Node* HallController::Button(const std::string& path) const {
   return m_Root ? m_Root->Find(path) : nullptr;
 }
 
-void HallController::BindButton(const std::string& path, std::function<void()> action,
-                                bool available) {
+void HallController::BindButton(const std::string& path, bool available,
+                                std::function<void()> action) {
   engine::Node* node = Button(path);
   if (!node) return;
   node->SetActive(available);
@@ -180,31 +185,26 @@ void HallController::InitLock(const std::string& button, int unlockLevel, int le
 }
 
 void HallController::InitGames() {
-  BindButton(
-      kBtnPlaySam, [this] { OnPlaySam(); }, static_cast<bool>(enter_sam_));
-  BindButton(
-      kBtnPlayTower, [this] { OnPlaySamCLimbingTower(); }, static_cast<bool>(enter_tower_));
-  BindButton(
-      kBtnPlayLeague, [this] { OnPlaySamLeague(); }, static_cast<bool>(enter_league_));
+  BindButton(kBtnPlaySam, static_cast<bool>(enter_sam_), [this] { OnPlaySam(); });
+  BindButton(kBtnPlayTower, static_cast<bool>(enter_tower_), [this] { OnPlaySamCLimbingTower(); });
+  BindButton(kBtnPlayLeague, static_cast<bool>(enter_league_), [this] { OnPlaySamLeague(); });
   const int level = Singleton<PlayerInfoController>::Instance().g_Level;
   InitLock(kBtnPlayTower, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, level);
   InitLock(kBtnPlayLeague, Config::LEVEL_UNLOCK_SAM_LEAGUE, level);
 }
 
 void HallController::InitButtons() {
-  BindButton(
-      "BtnMenu", [this] { OnShowMenu(); }, true);
-  BindButton(
-      "Buttons/BtnDailyMission", [this] { OnShowDailyMission(); },
-      static_cast<bool>(factories_[kDailyMission]));
-  BindButton(
-      "Buttons/BtnLeaderBoard", [this] { OnShowLeaderBoard(); }, true);
-  BindButton(
-      "Buttons/BtnTimeBonus", [this] { OnShowTimeBonus(); },
-      static_cast<bool>(factories_[kTimeBonus]));
-  BindButton(
-      "Buttons/BtnOnlineReward", [this] { OnShowOnlineReward(); },
-      static_cast<bool>(factories_[kOnlineReward]));
+  auto attached = [this](PanelId id) { return static_cast<bool>(factories_[id]); };
+  BindButton("BtnMenu", true, [this] { OnShowMenu(); });
+  BindButton("Buttons/BtnDailyMission", attached(kDailyMission), [this] { OnShowDailyMission(); });
+  BindButton("Buttons/BtnLeaderBoard", true, [this] { OnShowLeaderBoard(); });
+  BindButton("Buttons/BtnTimeBonus", attached(kTimeBonus), [this] { OnShowTimeBonus(); });
+  BindButton("Buttons/BtnOnlineReward", attached(kOnlineReward), [this] { OnShowOnlineReward(); });
+  const bool shop = GlobalController::instance != nullptr;
+  BindButton("Buttons/BtnShop", shop, [this] { OnShowShop(); });
+  // The counters' "+" open the shop on their own page.
+  BindButton("Gold/BtnAdd", shop, [] { ShowShopPage(true); });
+  BindButton("Diamond/BtnAdd", shop, [] { ShowShopPage(false); });
   // The player card opens the profile once the profile panel is part of the game.
   if (auto* card = m_Root->FindComponent<engine::Button>("PlayerInfo")) {
     card->on_click = [this] { OnShowProfile(); };
@@ -284,6 +284,9 @@ void HallController::OnShowProfile() {
 void HallController::OnShowOnlineReward() {
   ShowPanel(kOnlineReward);
 }
+
+// The lobby's shop button opens the diamond page.
+void HallController::OnShowShop() { ShowShopPage(false); }
 
 void HallController::OnShowLeaderBoard() {
   // The board is simulated on the device; only opening it asks for a network.

@@ -76,6 +76,7 @@ class HallController {
   void OnShowDailyMission();
   void OnShowLeaderBoard();
   void OnShowTimeBonus();
+  void OnShowShop();
   void OnShowProfile();
   void OnShowOnlineReward();
   // Keys nobody else took: Esc closes the open panel drawn on top, or opens the menu.
@@ -91,7 +92,7 @@ class HallController {
 
  private:
   engine::Node* Button(const std::string& path) const;
-  void BindButton(const std::string& path, std::function<void()> action, bool available);
+  void BindButton(const std::string& path, bool available, std::function<void()> action);
   void InitLock(const std::string& button, int unlockLevel, int level);
   void EnterMode(int gameId, int unlockLevel, const char* lockedText);
 

@@ -83,7 +83,10 @@ GlobalController::GlobalController(engine::Node* parent) {
       engine::Subscription(Main::OnNotifyInitComplete, std::function<void()>([this] { InitUI(); }));
   m_Keys =
       engine::Subscription(engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
-                             if (key == render::InputEvent::kKeyEscape) CloseTopPanel();
+                             if (key == render::InputEvent::kKeyEscape &&
+                                 !engine::Input::Get().KeyConsumed()) {
+                               CloseTopPanel();
+                             }
                            }));
 
   DumpSections::Set("global", [this] {
@@ -244,5 +247,6 @@ bool GlobalController::CloseTopPanel() {
     return false;
   }
   m_bEscapeTaken = true;
+  engine::Input::Get().ConsumeKey();
   return true;
 }

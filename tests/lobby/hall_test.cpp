@@ -21,6 +21,7 @@
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
+#include "rewards/global_controller.hpp"
 #include "rewards/online_reward_controller.hpp"
 #include "rewards/time_bonus_controller.hpp"
 #include "support/headless_app.hpp"
@@ -60,6 +61,11 @@ class HallTest : public test_support::HeadlessApp {
     }
     Advance(0.1);
     ASSERT_TRUE(Hall().built());
+    // A new day's bonus sits over the lobby until claimed.
+    if (GlobalController::instance && GlobalController::instance->HasOpenPanel()) {
+      Run(R"({"cmd":"click","node":"DailyBonusPanel/Base/BtnClaim"})");
+      Advance(0.5);
+    }
   }
   engine::Node* Node(const std::string& path) { return Hall().root()->Find(path); }
   std::string Text(const std::string& path) {
@@ -157,15 +163,16 @@ TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   Prefs::SetInt(PlayerInfoController::KEY_AVATAR_ID, 4);
   BootLobby(true);
   HallPlayerInfo& card = *Hall().player_info();
-  EXPECT_EQ(Text("Gold/Amount"), "15.000");
+  PlayerRole& role = Singleton<PlayerRole>::Instance();
+  EXPECT_EQ(role.GetGold(), 25000);  // with the first day's bonus
+  EXPECT_EQ(Text("Gold/Amount"), "25.000");
   EXPECT_EQ(Text("Diamond/Amount"), "5");
   EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 3");
   EXPECT_FLOAT_EQ(card.m_ExpSpr->fill_amount, 8.f / 16.f);  // 2 × 3 + 10 to leave level 3
   EXPECT_EQ(card.m_AvatarSpr->sprite_name, "avatar_id_4");
   EXPECT_EQ(Text("PlayerInfo/Name"), "Bạn");
 
-  PlayerRole& role = Singleton<PlayerRole>::Instance();
-  role.UpdateGold(1'985'000, true);
+  role.UpdateGold(1'975'000, true);
   EXPECT_EQ(Text("Gold/Amount"), "2.000.000");
   role.UpdateDiamond(1000);
   EXPECT_EQ(Text("Diamond/Amount"), "1.005");
@@ -200,12 +207,12 @@ TEST_F(HallTest, TheLeaderboardNeedsANetworkAndRanksThePlayer) {
   Run(R"({"cmd":"click","node":"Buttons/BtnLeaderBoard"})");
   ASSERT_TRUE(Shown(HallController::kLeaderBoard));
   auto& board = static_cast<LeaderBoardUI&>(*Hall().GetPanel(HallController::kLeaderBoard));
-  // 15000 gold is below the whole field: the top fifty, a gap, the bottom three.
+  // 25000 gold is below the whole field: the top fifty, a gap, the bottom three.
   ASSERT_EQ(board.rows().size(), 54u);
   EXPECT_EQ(board.rows()[50].g_Name, "");
   EXPECT_EQ(board.rows()[51].g_Rank, 198);
   EXPECT_EQ(board.m_YourRankLB->text(), "~200.");
-  EXPECT_EQ(board.m_YourGoldLB->text(), "15.000");
+  EXPECT_EQ(board.m_YourGoldLB->text(), "25.000");
   EXPECT_EQ(Text("LeaderBoardUI/Frame/List/Content/Rank_1/Rank"), "1.");
   EXPECT_EQ(Text("LeaderBoardUI/Frame/List/Content/Rank_200/Rank"), "200.");
   // Rows alternate, brighter first.
