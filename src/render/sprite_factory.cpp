@@ -17,6 +17,8 @@ void SpriteFactory::SetAssetsDir(const std::string& dir) {
 }
 
 void SpriteFactory::Register(const std::string& name, Generator generator) {
+  // Two families drawing the same name would silently replace one another's art.
+  if (exact_.count(name)) Log("Sprite registered twice: " + name);
   exact_[name] = std::move(generator);
   cache_.erase(name);
   ++epoch_;
