@@ -368,20 +368,6 @@ Image IconMenu() {
   return img;
 }
 
-Image IconLock() {
-  Image img = Icon();
-  Painter p(img);
-  const float S = img.w;
-  p.StrokeCircle(S * 0.5f, S * 0.38f, S * 0.2f, S * 0.08f, Hex(0xd9d9d9));
-  p.FillRect(S * 0.26f, S * 0.38f, S * 0.08f, S * 0.14f, Hex(0xd9d9d9));
-  p.FillRect(S * 0.66f, S * 0.38f, S * 0.08f, S * 0.14f, Hex(0xd9d9d9));
-  p.FillRoundRect(S * 0.18f, S * 0.46f, S * 0.64f, S * 0.46f, S * 0.08f,
-                  Paint::Vertical(S * 0.46f, Hex(0xffe27a), S * 0.92f, Hex(0xc98a1b)));
-  p.FillCircle(S * 0.5f, S * 0.64f, S * 0.07f, Hex(0x5a2a00));
-  p.FillRect(S * 0.47f, S * 0.66f, S * 0.06f, S * 0.14f, Hex(0x5a2a00));
-  return img;
-}
-
 Image IconSound() {
   Image img = Icon();
   Painter p(img);
@@ -563,7 +549,6 @@ void RegisterLobby(SpriteFactory& f) {
   f.Register("icon_online_reward", [](const std::string&) { return IconOnlineReward(); });
   f.Register("icon_shop", [](const std::string&) { return IconShop(); });
   f.Register("icon_menu", [](const std::string&) { return IconMenu(); });
-  f.Register("icon_lock", [](const std::string&) { return IconLock(); });
   f.Register("icon_sound", [](const std::string&) { return IconSound(); });
   f.Register("icon_music", [](const std::string&) { return IconMusic(); });
   f.Register("dot_red", [](const std::string&) { return Dot(); });

@@ -235,6 +235,8 @@ void RegisterRewards(SpriteFactory& f) {
   f.Register("icon_star", [](const std::string&) { return Star(40); });
   f.Register("icon_check", [](const std::string&) { return Check(40); });
   f.Register("icon_lock", [](const std::string&) { return Lock(40); });
+  // The same padlock at the size of the lobby's locked mode cards.
+  f.Register("icon_lock_big", [](const std::string&) { return Lock(96); });
   f.Register("icon_clock", [](const std::string&) { return Clock(40); });
   f.Register("icon_video", [](const std::string&) { return Video(40); });
   f.Register("notify_dot", [](const std::string&) { return NotifyDot(30); });
