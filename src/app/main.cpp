@@ -1,6 +1,9 @@
 #include "app/main.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "app/config.hpp"
+#include "app/headless_driver.hpp"
 #include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
 #include "lobby/ads_controller.hpp"
@@ -15,6 +18,7 @@
 #include "rewards/daily_mission_manager.hpp"
 #include "rewards/online_reward_controller.hpp"
 #include "rewards/time_bonus_controller.hpp"
+#include "table/sam_controller.hpp"
 
 Main* Main::Instance = nullptr;
 
@@ -29,6 +33,8 @@ void Main::Start() {
   m_GameState = GameState::LOADING;
   Init();
   InitSDK();
+  Singleton<HallController>::Instance().AttachMode(Config::GAME_ID_SAM, [this] { GoToGameSam(); });
+  RegisterDriverCommands();
   if (OnNotifyInitComplete.HasSubscribers()) OnNotifyInitComplete.Invoke();
 }
 
@@ -69,7 +75,7 @@ void Main::Update(float delta) {
       }
       break;
     case GameState::HALL: break;
-    case GameState::SAM:
+    case GameState::SAM: Singleton<SamController>::Instance().Update(delta); break;
     case GameState::SAM_CT:
     case GameState::SAM_LEAGUE: break;
   }
@@ -84,6 +90,26 @@ void Main::GoToLobby() {
   Singleton<HallController>::Instance().Init();
   m_GameState = GameState::HALL;
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
+}
+
+void Main::GoToGameSam() {
+  Singleton<SceneObjectManager>::Instance().SetActiveBackground(true, false);
+  Singleton<HallController>::Instance().Destroy();
+  Singleton<AudioManager>::Instance().StopBGMusic();
+  Singleton<SamController>::Instance().Init();
+  m_GameState = GameState::SAM;
+}
+
+void Main::RegisterDriverCommands() {
+  // Scripts may enter a mode directly, without the lobby's buttons.
+  HeadlessDriver::Register("goto", [this](const std::string& text) -> std::string {
+    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
+    if (!cmd.is_object() || cmd.value("mode", "") != "sam") return "goto needs \"mode\": \"sam\"";
+    if (m_GameState != GameState::HALL) return "goto works from the lobby";
+    GoToGameSam();
+    return "";
+  });
+  SamController::RegisterDriverCommands();
 }
 
 void Main::OnApplicationPause(bool paused) {

@@ -34,6 +34,7 @@ class Main {
 
   bool HasStayInLobby() const { return m_GameState == GameState::HALL; }
   void GoToLobby();
+  void GoToGameSam();
 
   // Runs a stepwise action on the root object.
   engine::ActionHandle StartRoutine(engine::Routine routine);
@@ -45,5 +46,7 @@ class Main {
 
  private:
   void SaveRunningMatch();
+  // Script commands of the headless driver that enter the modes.
+  void RegisterDriverCommands();
   int target_frame_rate_ = 0;
 };

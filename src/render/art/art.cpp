@@ -15,6 +15,8 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterAvatars(factory);
   RegisterShop(factory);
   RegisterLobby(factory);
+  RegisterCards(factory);
+  RegisterTable(factory);
 }
 
 }  // namespace render::art

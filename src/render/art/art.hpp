@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "render/sprite_factory.hpp"
 
 // The game's procedural art, registered by sprite name. Each file draws one family.
@@ -10,6 +12,17 @@ namespace render::art {
 inline constexpr float kArtPpu = 2.f;
 // An empty image of w × h canvas units at kArtPpu pixels a unit.
 Image ArtCanvas(float w, float h);
+
+// A full-screen backdrop (1560 × 960 pixels, ppu 1): a radial glow from `centre` to `edge`, a
+// faint lattice of small gold diamonds and a vignette.
+struct BackdropStyle {
+  uint32_t centre, edge;
+  float glow_y, glow_radius;      // of the height and the width
+  float cell_x, cell_y, diamond;  // lattice spacing and diamond half-size, pixels
+  float lattice_alpha;
+  float vignette_radius, vignette_alpha;
+};
+Image Backdrop(const BackdropStyle& style);
 
 // Everything below, in one call.
 void RegisterAll(SpriteFactory& factory);
@@ -33,5 +46,12 @@ void RegisterShop(SpriteFactory& factory);
 
 // The lobby: mode cards, menu icons, player card pieces, dots, leaderboard rows.
 void RegisterLobby(SpriteFactory& factory);
+
+// The 52 card faces "card_id_0" … "card_id_51", the back "card_id_52", a card's shadow and its
+// penalty mark.
+void RegisterCards(SpriteFactory& factory);
+
+// The table: the room, the normal and VIP tables, seat pieces, timer, hint, badges, buttons.
+void RegisterTable(SpriteFactory& factory);
 
 }  // namespace render::art

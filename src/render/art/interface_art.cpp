@@ -96,25 +96,6 @@ Image ButtonArt(uint32_t top, uint32_t bottom, uint32_t lip) {
   return img;
 }
 
-// Deep red lacquer with a gold lattice: the lobby backdrop.
-Image LobbyBackground() {
-  const float w = 1560, h = 960;
-  Image img(static_cast<int>(w), static_cast<int>(h));
-  Painter p(img);
-  p.FillRect(0, 0, w, h, Paint::Radial(w / 2, h * 0.45f, w * 0.65f, Hex(0x8c1c13), Hex(0x2b0505)));
-  // Lattice of small lotus-like diamonds.
-  for (int y = 0; y < 14; ++y) {
-    for (int x = 0; x < 22; ++x) {
-      const float cx = x * 74.f + (y % 2) * 37.f, cy = y * 74.f;
-      p.FillPolygon({{cx, cy - 9}, {cx + 9, cy}, {cx, cy + 9}, {cx - 9, cy}}, Hex(0xf2c14e, 0.07f));
-    }
-  }
-  // A soft vignette.
-  p.FillRect(0, 0, w, h, Paint::Radial(w / 2, h / 2, w * 0.7f, Hex(0x000000, 0.f),
-                                       Hex(0x000000, 0.45f)));
-  return img;
-}
-
 Image Solid(uint32_t rgb, float alpha) {
   Image img(4, 4);
   Painter(img).Clear(Hex(rgb, alpha));
@@ -143,6 +124,26 @@ Image Arrow() {
 
 }  // namespace
 
+Image Backdrop(const BackdropStyle& st) {
+  const float w = 1560, h = 960;
+  Image img(static_cast<int>(w), static_cast<int>(h));
+  Painter p(img);
+  p.FillRect(0, 0, w, h,
+             Paint::Radial(w / 2, h * st.glow_y, w * st.glow_radius, Hex(st.centre), Hex(st.edge)));
+  const int rows = static_cast<int>(h / st.cell_y) + 1, cols = static_cast<int>(w / st.cell_x) + 1;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      const float cx = x * st.cell_x + (y % 2) * st.cell_x / 2, cy = y * st.cell_y;
+      const float d = st.diamond;
+      p.FillPolygon({{cx, cy - d}, {cx + d, cy}, {cx, cy + d}, {cx - d, cy}},
+                    Hex(0xf2c14e, st.lattice_alpha));
+    }
+  }
+  p.FillRect(0, 0, w, h, Paint::Radial(w / 2, h / 2, w * st.vignette_radius, Hex(0x000000, 0.f),
+                                       Hex(0x000000, st.vignette_alpha)));
+  return img;
+}
+
 void RegisterInterface(SpriteFactory& f) {
   f.Register("item_gold", [](const std::string&) { return Coin(40); });
   f.Register("item_diamond", [](const std::string&) { return Diamond(40); });
@@ -151,7 +152,10 @@ void RegisterInterface(SpriteFactory& f) {
   f.Register("dim", [](const std::string&) { return Solid(0x000000, 0.6f); });
   f.Register("glow", [](const std::string&) { return Glow(); });
   f.Register("arrow_down", [](const std::string&) { return Arrow(); });
-  f.Register("bg_lobby", [](const std::string&) { return LobbyBackground(); });
+  // Deep red lacquer with a gold lattice: the lobby backdrop.
+  f.Register("bg_lobby", [](const std::string&) {
+    return Backdrop({0x8c1c13, 0x2b0505, 0.45f, 0.65f, 74, 74, 9, 0.07f, 0.7f, 0.45f});
+  });
   f.Register("toast_frame", [](const std::string&) {
     return Frame(120, 64, 26, Hex(0x140a06, 0.88f), Hex(0xf2c14e, 0.9f), 2, kNone);
   });

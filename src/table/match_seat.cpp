@@ -1,0 +1,106 @@
+#include "table/match_seat.hpp"
+
+#include <algorithm>
+
+#include "app/resource_manager.hpp"
+#include "engine/singleton.hpp"
+#include "engine/tween.hpp"
+#include "engine/widgets.hpp"
+
+MatchSeat::MatchSeat(engine::Node* parent, const std::string& prefab, int seat) : m_Seat(seat) {
+  m_Transform = Singleton<ResourceManager>::Instance().Instantiate(prefab, parent);
+  if (!m_Transform) m_Transform = parent->CreateChild("Seat");
+  m_Transform->set_name("Seat" + std::to_string(seat));
+  m_TimeBarGO = m_Transform->Find("TimeBar");
+  m_TimeBar = m_TimeBarGO ? m_TimeBarGO->Get<engine::Sprite>() : nullptr;
+  m_DotGO = m_Transform->Find("TimeBar/Dot");
+  m_WinnerGO = m_Transform->Find("WinnerMark");
+  m_NameLabel = m_Transform->FindComponent<engine::Label>("Name/Label");
+  m_AvatarSprite = m_Transform->FindComponent<engine::Sprite>("Avatar/Image");
+  ClearTimeBar();
+  SetWinner(false);
+}
+
+void MatchSeat::Reset() {
+  g_ListCards.clear();
+  g_PlayState = PLAY_NORMAL;
+  ClearTimeBar();
+  SetWinner(false);
+  g_bNotifyOne = false;
+  g_bPenaltyByOne = false;
+  g_LastCardFight = NO_CARD;
+  g_fTimeNotifySam = 0.f;
+  g_bNotifiedSam = false;
+  g_bCanceledSam = false;
+}
+
+void MatchSeat::SortCard() { ::SortCard(std::span<uint8_t>(g_ListCards.data(), g_ListCards.size())); }
+
+void MatchSeat::AddCard(uint8_t card) { g_ListCards.push_back(card); }
+
+void MatchSeat::RemoveCards(std::span<const uint8_t> cards) {
+  for (uint8_t c : cards) {
+    for (int i = 0; i < g_ListCards.size(); ++i) {
+      if (g_ListCards[i] == c) {
+        g_ListCards.erase(i);
+        break;
+      }
+    }
+  }
+}
+
+void MatchSeat::StartBet(float length) {
+  m_TimeBet = length;
+  m_TimePass = 0.f;
+  if (m_TimeBarGO) m_TimeBarGO->SetActive(true);
+  if (m_TimeBar) m_TimeBar->fill_amount = 1.f;
+  if (m_TimeBarGO) m_TimeBarGO->color = {0.f, 1.f, 0.f, 1.f};
+  if (m_DotGO) {
+    engine::Tweener::Get().Kill(m_DotGO);
+    m_DotGO->alpha = 1.f;
+    m_DotGO->SetActive(false);
+  }
+  dot_blinking_ = false;
+}
+
+bool MatchSeat::TimeBarShown() const { return m_TimeBarGO && m_TimeBarGO->active(); }
+
+void MatchSeat::Update(float delta) {
+  if (!TimeBarShown() || m_TimeBet <= 0.f) return;
+  if (m_TimePass <= m_TimeBet) {
+    if (m_TimeBar) m_TimeBar->fill_amount = 1.f - m_TimePass / m_TimeBet;
+    const float half = m_TimeBet / 2.f;
+    const float red = m_TimePass < half ? 2.f * m_TimePass / m_TimeBet : 1.f;
+    const float green = m_TimePass < half ? 1.f : (m_TimeBet - m_TimePass) / half;
+    m_TimeBarGO->color = {std::clamp(red, 0.f, 1.f), std::clamp(green, 0.f, 1.f), 0.f, 1.f};
+    m_TimePass += delta;
+  } else if (!dot_blinking_ && m_DotGO) {
+    dot_blinking_ = true;
+    if (m_TimeBar) m_TimeBar->fill_amount = 0.f;
+    m_DotGO->SetActive(true);
+    m_DotGO->alpha = 1.f;
+    engine::Tweener::AlphaTo(m_DotGO, 0.15f, 0.45f, engine::Ease::kLinear).PingPong();
+  }
+}
+
+void MatchSeat::ClearTimeBar() {
+  if (m_TimeBarGO) m_TimeBarGO->SetActive(false);
+  if (m_DotGO) {
+    engine::Tweener::Get().Kill(m_DotGO);
+    m_DotGO->SetActive(false);
+  }
+  dot_blinking_ = false;
+  m_TimeBet = 0.f;
+  m_TimePass = 0.f;
+}
+
+void MatchSeat::SetWinner(bool shown) {
+  if (m_WinnerGO) m_WinnerGO->SetActive(shown);
+}
+
+void MatchSeat::ShowIdentity(const std::string& name, int avatarId) {
+  g_Name = name;
+  g_AvatarId = avatarId;
+  if (m_NameLabel) m_NameLabel->SetText(name);
+  if (m_AvatarSprite) m_AvatarSprite->SetSprite("avatar_id_" + std::to_string(avatarId));
+}

@@ -1,0 +1,1246 @@
+#include "table/match_table.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/main.hpp"
+#include "app/resource_manager.hpp"
+#include "app/scene_object_manager.hpp"
+#include "engine/random.hpp"
+#include "engine/singleton.hpp"
+#include "engine/tween.hpp"
+#include "engine/widgets.hpp"
+#include "lobby/audio_manager.hpp"
+#include "lobby/toast_ui.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+void Play(const char* sound) { Singleton<AudioManager>::Instance().PlaySound(sound); }
+
+engine::Button* FindButton(engine::Node* root, const char* path) {
+  return root ? root->FindComponent<engine::Button>(path) : nullptr;
+}
+
+void SetShown(engine::Button* b, bool shown) {
+  if (b) b->node()->SetActive(shown);
+}
+
+bool Shown(const engine::Button* b) { return b && b->node()->ActiveInHierarchy(); }
+
+std::string CardsText(std::span<const uint8_t> cards) {
+  std::string s;
+  for (uint8_t c : cards) s += std::to_string(c) + " - ";
+  return s;
+}
+
+// Colours of the status slot texts.
+engine::Color StatusColor(const std::string& text) {
+  if (text == MatchTable::TEXT_NOTIFY_SAM) return engine::Color::Rgb(255, 214, 74);
+  if (text == MatchTable::TEXT_NOTIFY_ONE) return engine::Color::Rgb(255, 120, 90);
+  if (text == MatchTable::TEXT_CANCEL_SAM) return engine::Color::Rgb(200, 220, 255);
+  return engine::Color::Rgb(235, 235, 235);
+}
+
+}  // namespace
+
+MatchTable::MatchTable(States states) : m_GameState(states.INIT), states_(states) {}
+
+MatchTable::~MatchTable() = default;
+
+engine::ActionHandle MatchTable::DelayAction(float seconds, std::function<void()> callback) {
+  engine::ActionHandle h = Main::Instance
+                               ? Main::Instance->DelayAction(seconds, std::move(callback))
+                               : engine::DelayAction(seconds, std::move(callback));
+  return m_Actions.Add(h);
+}
+
+// ------------------------------------------------------------------ building and tearing down
+
+bool MatchTable::BuildTable(const std::string& panelPrefab) {
+  DestroyTable();
+  m_GameState = states_.INIT;
+  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
+  if (!parent) return false;
+  m_Root = Singleton<ResourceManager>::Instance().Instantiate(panelPrefab, parent);
+  if (!m_Root) return false;
+  BindWidgets();
+  m_CardDealer = std::make_unique<CardDealer>(engine::Random::Get());
+  m_ListSpecialSetFighted.clear();
+  m_bMatchPlaying = false;
+  m_FightTurn = 0;
+  m_fTimeBotFight = 2.f;
+  m_CurrentSetOnTable.reset();
+  m_CurSingleCardOnTable = NO_CARD;
+  m_PlayerIdLastBlock = currentPlayerBlockCard = lastPlayerBlockCard = -1;
+  m_Winner = -1;
+  m_WinnerSpecial = m_WinnerType = -1;
+  m_SetSpecial.reset();
+  m_MatchMode = MATCH_NORMAL;
+  m_PlayerIdNotifySam = -1;
+  m_CountMatchNotCardTwo = 0;
+  m_CardCheckPenaltyOne = NO_CARD;
+  m_ListCardOnTable.clear();
+  m_ListCardPlayed.clear();
+  m_ListCardUndealt.clear();
+  m_CountFightInRound = {0, 0, 0, 0};
+  // The bots' stacks exist for every bot seat and show only while a bot holds cards.
+  const TableLayout& layout = Layout();
+  for (int s = 1; s < MAX_PLAYER; ++s) {
+    auto stack = std::make_unique<CardView>(m_OpponentLayer, CardPrefab(), layout.hand, CARD_BACK,
+                                            layout.stack_scale[s], 0, CARD_UP_OPPONENT);
+    stack->m_Transform->position = layout.seats[s].stack;
+    stack->m_Transform->SetActive(false);
+    m_CardUpOpponent[s] = std::move(stack);
+    if (m_LBCardCount[s]) {
+      m_LBCardCount[s]->node()->position = layout.seats[s].stack;
+      m_LBCardCount[s]->node()->SetActive(false);
+    }
+  }
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (m_StatusGO[s]) {
+      m_StatusGO[s]->position = layout.seats[s].status;
+      m_StatusGO[s]->SetActive(false);
+    }
+  }
+  ShowButtonControl(false);
+  ShowButtonNotifySam(false);
+  if (m_NotifySamGO) m_NotifySamGO->SetActive(false);
+  if (m_BannerGO) m_BannerGO->SetActive(false);
+  SetShown(m_BtnStart, false);
+  SetBackToLobbyEnabled(true);
+  return true;
+}
+
+void MatchTable::BindWidgets() {
+  auto find = [this](const char* path) { return m_Root->Find(path); };
+  m_PlayersLayer = find("Players");
+  m_HandLayer = find("Cards/Hand");
+  m_EffectLayer = find("Cards/Effect");
+  m_OpponentLayer = find("Cards/Opponent");
+  m_FightLayer = find("Cards/Fight");
+  m_CountLayer = find("Cards/Count");
+  m_ShowLayer = find("Cards/Show");
+  // A template without a layer still gets one, so that views always have a parent.
+  for (auto [layer, name] : {std::pair{&m_PlayersLayer, "Players"}, {&m_HandLayer, "Hand"},
+                             {&m_EffectLayer, "Effect"}, {&m_OpponentLayer, "Opponent"},
+                             {&m_FightLayer, "Fight"}, {&m_CountLayer, "Count"},
+                             {&m_ShowLayer, "Show"}}) {
+    if (!*layer) {
+      logger::Error(std::string("Table template has no layer ") + name);
+      *layer = m_Root->CreateChild(name);
+    }
+  }
+  m_BtnStart = FindButton(m_Root, "Buttons/BtnStart");
+  m_BtnPass = FindButton(m_Root, "Buttons/BtnPass");
+  m_HintArrow = find("Buttons/BtnPass/HintArrow");
+  m_BtnFight = FindButton(m_Root, "Buttons/BtnFight");
+  m_BtnBackToLobby = FindButton(m_Root, "Buttons/BtnBackToLobby");
+  m_BtCancelSam = FindButton(m_Root, "Buttons/BtnCancelSam");
+  m_BtNotifySam = FindButton(m_Root, "Buttons/BtnNotifySam");
+  m_NotifySamGO = find("NotifySam");
+  m_LBNotifySamTime = m_Root->FindComponent<engine::Label>("NotifySam/Countdown");
+  m_BannerGO = find("Finish/Banner");
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    m_StatusGO[s] = find(("Labels/Status" + std::to_string(s)).c_str());
+    m_LBCardCount[s] = m_CountLayer->FindComponent<engine::Label>("Count" + std::to_string(s));
+  }
+  if (m_BtnPass) m_BtnPass->on_click = [this] { OnPassBtn(); };
+  if (m_BtnFight) m_BtnFight->on_click = [this] { OnFightBtn(); };
+  if (m_BtCancelSam) m_BtCancelSam->on_click = [this] { OnCancelSamBtn(); };
+  if (m_BtNotifySam) m_BtNotifySam->on_click = [this] { OnNotifySamBtn(); };
+  if (m_HintArrow) {
+    // The hint bobs over the pass button while shown.
+    const engine::Vec2 p = m_HintArrow->position;
+    engine::Tweener::MoveTo(m_HintArrow, {p.x, p.y + 10.f}, 0.45f, engine::Ease::kInOutCubic)
+        .PingPong();
+  }
+}
+
+void MatchTable::DestroyTable() {
+  m_Actions.StopAll();
+  for (auto& h : status_hide_) h.Stop();
+  DestroyViews(m_ListCardInHand);
+  DestroyViews(m_ListCardFight);
+  DestroyViews(m_ListCardEffect);
+  DestroyViews(m_ListCardShow);
+  for (auto& v : m_CardUpOpponent) {
+    if (v) v->Destroy();
+    v.reset();
+  }
+  for (auto& seat : m_Players) {
+    if (seat) seat->Destroy();
+    seat.reset();
+  }
+  if (m_Root) m_Root->Destroy();
+  m_Root = nullptr;
+  m_PlayersLayer = m_HandLayer = m_EffectLayer = m_OpponentLayer = m_FightLayer = nullptr;
+  m_CountLayer = m_ShowLayer = nullptr;
+  m_BtnStart = m_BtnPass = m_BtnFight = m_BtnBackToLobby = m_BtCancelSam = m_BtNotifySam = nullptr;
+  m_HintArrow = m_NotifySamGO = m_BannerGO = nullptr;
+  m_LBNotifySamTime = nullptr;
+  m_StatusGO = {};
+  m_LBCardCount = {};
+  autoplay_turn_started_ = false;
+}
+
+void MatchTable::DestroyViews(std::vector<std::unique_ptr<CardView>>& views) {
+  for (auto& v : views) {
+    if (v) v->Destroy();
+  }
+  views.clear();
+}
+
+void MatchTable::CreateSeat(int seat) {
+  if (seat < 0 || seat >= MAX_PLAYER || m_Players[seat]) return;
+  std::unique_ptr<MatchSeat> s = NewSeat(seat);
+  if (!s) return;
+  s->m_Transform->position = Layout().seats[seat].waiting;
+  s->m_Transform->SetScale(Layout().seat_scale[seat]);
+  m_Players[seat] = std::move(s);
+}
+
+void MatchTable::RemoveSeat(int seat) {
+  if (seat < 0 || seat >= MAX_PLAYER || !m_Players[seat]) return;
+  m_Players[seat]->Destroy();
+  m_Players[seat].reset();
+}
+
+void MatchTable::SlideSeat(int seat, engine::Vec2 target, float seconds, std::function<void()> done) {
+  MatchSeat* s = Seat(seat);
+  if (!s || !s->m_Transform) return;
+  auto tween = engine::Tweener::MoveTo(s->m_Transform, target, seconds);
+  if (done) tween.OnComplete(std::move(done));
+}
+
+// ------------------------------------------------------------------ per frame
+
+void MatchTable::UpdateMatch(float delta) {
+  for (auto& seat : m_Players) {
+    if (seat) seat->Update(delta);
+  }
+  if (m_GameState == states_.NOTIFY_SAM) {
+    UpdateNotifySam(delta);
+    if (m_bAutoplay) UpdateAutoplay(delta);
+  } else if (m_GameState == states_.FIGHT_CARD) {
+    if (m_FightTurn == 0) {
+      CheckSuggestion();
+      if (m_bAutoplay) UpdateAutoplay(delta);
+    } else if (m_fTimeBotFight > 0.f) {
+      m_fTimeBotFight -= delta;
+    } else {
+      OnBotFight();
+    }
+  }
+}
+
+// ------------------------------------------------------------------ a match from the start
+
+void MatchTable::StartMatch() {
+  m_GameState = states_.DEAL_CARD;
+  ShowButtonStart(false);
+  ResetMatch();
+  DealCard();
+  m_bMatchPlaying = true;
+}
+
+void MatchTable::ResetMatch() {
+  for (auto& seat : m_Players) {
+    if (seat) seat->Reset();
+  }
+  DestroyViews(m_ListCardFight);
+  DestroyViews(m_ListCardInHand);
+  DestroyViews(m_ListCardShow);
+  DestroyViews(m_ListCardEffect);
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->m_Transform->SetActive(false);
+    if (m_LBCardCount[s]) m_LBCardCount[s]->node()->SetActive(false);
+    HideStatus(s);
+  }
+  if (m_BannerGO) m_BannerGO->SetActive(false);
+  OnResetMatch();
+  m_CurrentSetOnTable.reset();
+  m_CurSingleCardOnTable = NO_CARD;
+  m_PlayerIdLastBlock = currentPlayerBlockCard = lastPlayerBlockCard = -1;
+  m_WinnerSpecial = m_WinnerType = -1;
+  m_SetSpecial.reset();
+  m_PlayerIdNotifySam = -1;
+  m_MatchMode = MATCH_NORMAL;
+  // Blocks of an announced match are never settled; they must not be paid in the next match.
+  m_ListSpecialSetFighted.clear();
+  m_ListCardOnTable.clear();
+  m_ListCardPlayed.clear();
+  m_ListCardUndealt.clear();
+  m_CountFightInRound = {0, 0, 0, 0};
+}
+
+void MatchTable::DealPlainCards() {
+  std::array<bool, MAX_PLAYER> occupied{};
+  for (int s = 0; s < MAX_PLAYER; ++s) occupied[s] = Occupied(s);
+  const auto hands = m_CardDealer->DealPlain(occupied);
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (!Occupied(s)) continue;
+    for (uint8_t c : hands[s]) Seat(s)->AddCard(c);
+  }
+  m_ListCardUndealt = m_CardDealer->m_ListCard;
+}
+
+void MatchTable::ControlDealCard(int favoured) {
+  MatchSeat* fav = Seat(favoured);
+  if (!fav) return DealPlainCards();
+  m_CardDealer->ShuffleCard();
+  // P: the twos, threes, fours and fives; Q: the rest; both in shuffled order.
+  CardList p, q;
+  for (uint8_t c : m_CardDealer->m_ListCard) {
+    const int face = CardFace(c);
+    (face >= 1 && face <= 4 ? p : q).push_back(c);
+  }
+  auto take = [](CardList& pile, uint8_t card) {
+    for (int i = 0; i < pile.size(); ++i) {
+      if (pile[i] == card) {
+        pile.erase(i);
+        return true;
+      }
+    }
+    return false;
+  };
+  auto give = [&](CardList& pile, uint8_t card) {
+    // The patterns only name cards of the pile they take from; the other pile is a safety net.
+    if (take(pile, card) || take(&pile == &p ? q : p, card)) fav->AddCard(card);
+  };
+  // The five cards of each pattern: base + a face drawn from `faces` + 13 × a suit drawn from
+  // `suits` (a span of 1 draws nothing), from pile P unless Q is named. The draws are made in
+  // this order, face before suit.
+  struct Step {
+    bool fromQ;
+    int base, faces, suits;
+  };
+  static constexpr Step kPatterns[3][5] = {
+      {{false, 1, 1, 1}, {false, 14, 1, 1}, {false, 2, 1, 4}, {false, 3, 1, 4}, {false, 4, 1, 4}},
+      {{false, 1, 1, 1}, {false, 14, 1, 1}, {false, 27, 1, 2}, {false, 4, 1, 2}, {false, 30, 1, 2}},
+      {{false, 1, 1, 1}, {false, 14, 1, 2}, {false, 2, 3, 4}, {true, 0, 1, 2}, {true, 26, 1, 2}},
+  };
+  auto draw = [](int span) { return span > 1 ? engine::Random::Int(0, span) : 0; };
+  for (const Step& step : kPatterns[engine::Random::Int(0, 3)]) {
+    const int face = step.base + draw(step.faces);
+    const int card = face + 13 * draw(step.suits);
+    give(step.fromQ ? q : p, static_cast<uint8_t>(card));
+  }
+  // Fill up to ten from Q: each removal shifts Q, so this takes its positions 0, 2, 4, 6, 8.
+  const int fill = MAX_CARD_PER_PLAYER - fav->CardCount();
+  for (int i = 0; i < fill && i < q.size(); ++i) {
+    fav->AddCard(q[i]);
+    q.erase(i);
+  }
+  CardList rest = p;
+  for (uint8_t c : q) rest.push_back(c);
+  std::vector<bool> dealt(static_cast<size_t>(rest.size()), false);
+  int n = 0;
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (s == favoured || !Occupied(s)) continue;
+    for (int j = 0; j < MAX_CARD_PER_PLAYER; ++j) {
+      const int pos = n + 3 * j;
+      if (pos < rest.size()) {
+        Seat(s)->AddCard(rest[pos]);
+        dealt[static_cast<size_t>(pos)] = true;
+      }
+    }
+    ++n;
+  }
+  m_ListCardUndealt.clear();
+  for (int i = 0; i < rest.size(); ++i) {
+    if (!dealt[static_cast<size_t>(i)]) m_ListCardUndealt.push_back(rest[i]);
+  }
+  m_CardDealer->m_ListCard.clear();
+}
+
+void MatchTable::SortAllHands() {
+  for (auto& seat : m_Players) {
+    if (seat) seat->SortCard();
+  }
+}
+
+void MatchTable::PlayDeal() {
+  SetBackToLobbyEnabled(false);
+  EffectDealCard();
+  DelayAction(DEAL_SECONDS, [this] { FinishDealCard(); });
+}
+
+void MatchTable::EffectDealCard() {
+  const TableLayout& layout = Layout();
+  const float handScale = layout.hand_scale;
+  Play("dealingcard");
+  auto newEffect = [&](engine::Vec2 at) {
+    auto view = std::make_unique<CardView>(m_EffectLayer, CardPrefab(), layout.hand, CARD_BACK,
+                                           layout.deal_scale, 0, CARD_EFFECT);
+    view->m_Transform->position = at;
+    view->m_Transform->SetActive(false);
+    CardView* raw = view.get();
+    m_ListCardEffect.push_back(std::move(view));
+    return raw;
+  };
+  // The effect card lands, and leaves the effect list.
+  auto land = [this](CardView* effect) {
+    auto it = std::find_if(m_ListCardEffect.begin(), m_ListCardEffect.end(),
+                           [effect](const auto& v) { return v.get() == effect; });
+    if (it == m_ListCardEffect.end()) return false;
+    (*it)->Destroy();
+    m_ListCardEffect.erase(it);
+    return true;
+  };
+  if (MatchSeat* local = Seat(0)) {
+    for (int i = 0; i < local->CardCount(); ++i) {
+      auto hand = std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand,
+                                             local->g_ListCards[i], layout.hand_scale, i,
+                                             CARD_IN_HAND);
+      hand->m_Transform->SetActive(false);
+      CardView* handView = hand.get();
+      m_ListCardInHand.push_back(std::move(hand));
+      CardView* effect = newEffect(layout.deal_point);
+      effect->SetOrder(i);
+      const engine::Vec2 target = handView->HandPosition(i);
+      DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(i), [=, this] {
+        effect->m_Transform->SetActive(true);
+        engine::Tweener::MoveTo(effect->m_Transform, target, DEAL_CARD_FLIGHT);
+        engine::Tweener::ScaleTo(effect->m_Transform, handScale, DEAL_CARD_FLIGHT)
+            .OnComplete([=, this] {
+              if (!land(effect)) return;
+              for (const auto& v : m_ListCardInHand) {
+                if (v.get() == handView) v->m_Transform->SetActive(true);
+              }
+              if (i <= 8) Play("dealingcard");
+            });
+      });
+    }
+  }
+  for (int s = 1; s < MAX_PLAYER; ++s) {
+    MatchSeat* bot = Seat(s);
+    if (!bot) continue;
+    for (int k = 0; k < bot->CardCount(); ++k) {
+      CardView* effect = newEffect(layout.deal_point);
+      const engine::Vec2 target = layout.seats[s].stack;
+      const float scale = layout.stack_scale[s];
+      DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(k), [=, this] {
+        effect->m_Transform->SetActive(true);
+        engine::Tweener::ScaleTo(effect->m_Transform, scale, DEAL_CARD_FLIGHT);
+        engine::Tweener::MoveTo(effect->m_Transform, target, DEAL_CARD_FLIGHT)
+            .OnComplete([=, this] {
+              if (!land(effect)) return;
+              if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->m_Transform->SetActive(true);
+              if (m_LBCardCount[s]) {
+                m_LBCardCount[s]->node()->SetActive(true);
+                m_LBCardCount[s]->SetText(std::to_string(k + 1));
+              }
+            });
+      });
+    }
+  }
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (Occupied(s)) SlideSeat(s, layout.seats[s].playing, SEAT_SLIDE);
+  }
+}
+
+std::array<std::span<const uint8_t>, MatchTable::MAX_PLAYER> MatchTable::Hands() const {
+  std::array<std::span<const uint8_t>, MAX_PLAYER> hands{};
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (const MatchSeat* seat = Seat(s)) {
+      hands[s] = std::span<const uint8_t>(seat->g_ListCards.data(), seat->g_ListCards.size());
+    }
+  }
+  return hands;
+}
+
+void MatchTable::FinishDealCard() {
+  OnFinishDealCard();
+  if (auto special = CheckFinishSpecial(Hands())) {
+    m_WinnerSpecial = m_Winner = special->m_Winner;
+    m_WinnerType = special->m_WinnerType;
+    m_SetSpecial = special->m_SetSpecial;
+    m_GameState = states_.FINISH_MATCH;
+    DoFinishSpecial();
+    return;
+  }
+  m_fTimeNotifySam = MAX_TIME_NOTIFY_SAM;
+  m_GameState = states_.NOTIFY_SAM;
+  for (int s = 1; s < MAX_PLAYER; ++s) {
+    if (MatchSeat* bot = Seat(s)) bot->g_fTimeNotifySam = engine::Random::Real(6.f, 9.f);
+  }
+  ShowButtonNotifySam(true);
+  if (m_NotifySamGO) {
+    m_NotifySamGO->SetActive(true);
+    m_NotifySamGO->alpha = 1.f;
+  }
+  if (m_LBNotifySamTime) m_LBNotifySamTime->SetText("10");
+}
+
+// ------------------------------------------------------------------ the Sâm announcement
+
+void MatchTable::UpdateNotifySam(float delta) {
+  if (m_fTimeNotifySam > 0.f) {
+    m_fTimeNotifySam -= delta;
+    // The whole part of (time left + 1): 10 in the first frame, 1 in the last second.
+    const int shown = std::max(1, static_cast<int>(m_fTimeNotifySam + 1.f));
+    if (m_LBNotifySamTime) m_LBNotifySamTime->SetText(std::to_string(shown));
+    bool allDeclined = true;
+    for (const auto& seat : m_Players) {
+      if (seat && !seat->g_bCanceledSam) allDeclined = false;
+    }
+    if (allDeclined) FinishNotifySam();
+  } else {
+    FinishNotifySam();
+  }
+  // Once the phase is over no bot may announce any more.
+  for (int s = 1; s < MAX_PLAYER && m_GameState == states_.NOTIFY_SAM; ++s) {
+    MatchSeat* bot = Seat(s);
+    if (!bot || m_PlayerIdNotifySam != -1) continue;
+    if (bot->g_fTimeNotifySam > 0.f) {
+      bot->g_fTimeNotifySam -= delta;
+    } else if (!bot->g_bNotifiedSam) {
+      bot->g_bNotifiedSam = true;
+      BotNotifySam(s);
+    }
+  }
+}
+
+void MatchTable::BotNotifySam(int seat) {
+  MatchSeat* bot = Seat(seat);
+  if (!bot) return;
+  const CardList hand = bot->g_ListCards;
+  if (m_AIFight.CheckNotifySam(std::span<const uint8_t>(hand.data(), hand.size()))) {
+    if (m_PlayerIdNotifySam == -1) {
+      m_PlayerIdNotifySam = seat;
+      m_MatchMode = MATCH_NOTIFY_SAM;
+      FinishNotifySam();
+    }
+    ShowStatus(seat, TEXT_NOTIFY_SAM, STATUS_NOTIFY_SAM_HOLD);
+  } else {
+    ShowStatus(seat, TEXT_CANCEL_SAM, STATUS_CANCEL_SAM_HOLD);
+    bot->g_bCanceledSam = true;
+  }
+}
+
+void MatchTable::OnNotifySamBtn() {
+  if (m_PlayerIdNotifySam == -1 && m_GameState == states_.NOTIFY_SAM) {
+    m_PlayerIdNotifySam = 0;
+    m_MatchMode = MATCH_NOTIFY_SAM;
+    FinishNotifySam();
+    ShowStatus(0, TEXT_NOTIFY_SAM, STATUS_NOTIFY_SAM_HOLD);
+  }
+  ShowButtonNotifySam(false);
+}
+
+void MatchTable::OnCancelSamBtn() {
+  if (m_PlayerIdNotifySam == -1 && m_GameState == states_.NOTIFY_SAM && Occupied(0)) {
+    ShowStatus(0, TEXT_CANCEL_SAM, STATUS_CANCEL_SAM_HOLD);
+    Seat(0)->g_bCanceledSam = true;
+    // The bots answer soon once the player has declined.
+    for (int s = 1; s < MAX_PLAYER; ++s) {
+      MatchSeat* bot = Seat(s);
+      if (bot && !bot->g_bNotifiedSam && bot->g_fTimeNotifySam > 2.f) {
+        bot->g_fTimeNotifySam = engine::Random::Real(0.f, 1.f) + 0.9f;
+      }
+    }
+  }
+  ShowButtonNotifySam(false);
+}
+
+void MatchTable::FinishNotifySam() {
+  m_GameState = states_.FIGHT_CARD;
+  ShowButtonNotifySam(false);
+  if (m_NotifySamGO) {
+    m_NotifySamGO->alpha = 0.f;
+    m_NotifySamGO->SetActive(false);
+  }
+  m_FightTurn = m_MatchMode == MATCH_NOTIFY_SAM && Occupied(m_PlayerIdNotifySam)
+                    ? m_PlayerIdNotifySam
+                    : GetFirstFightTurn();
+  StartTurn(true);
+}
+
+void MatchTable::ShowButtonNotifySam(bool show) {
+  SetShown(m_BtNotifySam, show);
+  SetShown(m_BtCancelSam, show);
+}
+
+// ------------------------------------------------------------------ turns
+
+int MatchTable::GetFirstFightTurn() {
+  if (m_Winner != -1 && Occupied(m_Winner)) return m_Winner;
+  return GetRandomPlayer();
+}
+
+int MatchTable::GetRandomPlayer() {
+  std::array<int, MAX_PLAYER> seats{};
+  int count = 0;
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (Occupied(s)) seats[count++] = s;
+  }
+  if (count == 0) return 0;
+  return seats[engine::Random::Int(0, count)];
+}
+
+float MatchTable::RandTimeBotFight() { return engine::Random::Real(0.5f, 1.f); }
+
+void MatchTable::StartTurn(bool firstTurn) {
+  MatchSeat* seat = Seat(m_FightTurn);
+  if (!seat) return;
+  seat->StartBet(MAX_TIME_BET);
+  if (m_FightTurn != 0) {
+    m_fTimeBotFight = RandTimeBotFight();
+    return;
+  }
+  ShowButtonControl(true);
+  for (auto& card : m_ListCardInHand) card->g_bCheckSuggestion = false;
+  if (!firstTurn && m_HintArrow && Shown(m_BtnPass)) m_HintArrow->SetActive(CheckPass());
+  autoplay_turn_started_ = false;
+}
+
+void MatchTable::ShowButtonControl(bool show) {
+  SetShown(m_BtnFight, show);
+  SetShown(m_BtnPass, show && m_PlayerIdLastBlock != -1);
+  if (m_HintArrow) m_HintArrow->SetActive(false);
+}
+
+bool MatchTable::CheckPass() {
+  const MatchSeat* seat = Seat(0);
+  if (!seat) return false;
+  const CardList table = TableCards();
+  return m_AIFight.CheckPass(std::span<const uint8_t>(seat->g_ListCards.data(), seat->CardCount()),
+                             std::span<const uint8_t>(table.data(), table.size()));
+}
+
+bool MatchTable::CheckOppRemainOneCard(int seat) const {
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (s != seat && Occupied(s) && Seat(s)->CardCount() == 1) return true;
+  }
+  return false;
+}
+
+CardList MatchTable::TableCards() const {
+  if (m_CurrentSetOnTable) return m_CurrentSetOnTable->GetListCards();
+  if (m_CurSingleCardOnTable != NO_CARD) return CardList{m_CurSingleCardOnTable};
+  return {};
+}
+
+CardList MatchTable::ChooseBotPlay(int seat) const {
+  const MatchSeat* bot = Seat(seat);
+  if (!bot) return {};
+  const CardList hand = bot->g_ListCards;
+  const std::span<const uint8_t> h(hand.data(), hand.size());
+  if (m_PlayerIdLastBlock == -1) {
+    if (m_MatchMode == MATCH_NOTIFY_SAM) {
+      return seat == m_PlayerIdNotifySam ? m_AIFight.GetFightWhenNotifySam(h) : CardList{};
+    }
+    return CheckOppRemainOneCard(seat) ? m_AIFight.GetFightWhenNewRoundAndOppRemainOneCard(h)
+                                       : m_AIFight.GetFightWhenNewRound(h);
+  }
+  const CardList table = TableCards();
+  if (table.empty()) return {};
+  return m_AIFight.GetFight(h, std::span<const uint8_t>(table.data(), table.size()),
+                            CheckOppRemainOneCard(seat));
+}
+
+void MatchTable::OnBotFight() {
+  const int seat = m_FightTurn;
+  MatchSeat* bot = Seat(seat);
+  if (!bot) return;
+  const CardList hand = bot->g_ListCards;
+  const CardList answer = ChooseBotPlay(seat);
+  if (answer.empty()) {
+    if (m_PlayerIdLastBlock != -1) {
+      OnPlayerSkip();
+    } else {
+      // A lead cannot be passed: a bot with nothing to lead plays its lowest card instead of
+      // being asked again every frame.
+      logger::Warn("Bot at seat " + std::to_string(seat) + " has nothing to lead; it leads " +
+                   "its lowest card");
+      PlayFallback(seat);
+    }
+    return;
+  }
+  const std::span<const uint8_t> cards(answer.data(), answer.size());
+  if (DoCheckFightCard(cards) == FIGHT_GRANTED) {
+    GrantBotPlay(seat, cards);
+    return;
+  }
+  LogRefusedBotPlay(seat, std::span<const uint8_t>(hand.data(), hand.size()), cards);
+  PlayFallback(seat);
+}
+
+void MatchTable::GrantBotPlay(int seat, std::span<const uint8_t> cards) {
+  DoPlayerFightGranted(cards);
+  FlyBotCardsToTable(seat, cards);
+  FindNextFightTurn();
+}
+
+void MatchTable::PlayFallback(int seat) {
+  MatchSeat* bot = Seat(seat);
+  if (!bot || bot->CardCount() == 0) return;
+  if (m_PlayerIdLastBlock != -1) {
+    OnPlayerSkip();
+    return;
+  }
+  const uint8_t lowest = bot->g_ListCards[0];
+  const uint8_t single[1] = {lowest};
+  if (DoCheckFightCard(single) == FIGHT_GRANTED) GrantBotPlay(seat, single);
+}
+
+void MatchTable::LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
+                                   std::span<const uint8_t> cards) const {
+  logger::Warn(" ------------- ");
+  logger::Warn("BOT đánh không hợp lệ! : " + std::to_string(seat));
+  logger::Warn("BOT card : " + CardsText(hand));
+  logger::Warn("FIGHT card : " + CardsText(cards));
+  if (m_CurrentSetOnTable) {
+    const CardList& set = m_CurrentSetOnTable->GetListCards();
+    logger::Warn("CARD IN TABLE card : " + CardsText(std::span<const uint8_t>(set.data(), set.size())));
+  }
+}
+
+void MatchTable::OnFightBtn() {
+  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || !Occupied(0)) return;
+  CardList cards;
+  for (auto it = m_ListCardInHand.rbegin(); it != m_ListCardInHand.rend(); ++it) {
+    if ((*it)->OnSelected()) cards.push_back((*it)->GetValue());
+  }
+  if (cards.empty()) {
+    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_NO_SELECTION, EItemType::IT_None, 3.2f);
+    return;
+  }
+  const std::span<const uint8_t> span(cards.data(), cards.size());
+  if (DoCheckFightCard(span) != FIGHT_GRANTED) {
+    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_INVALID_FIGHT, EItemType::IT_None, 3.2f);
+    return;
+  }
+  DoPlayerFightGranted(span);
+  MoveHandCardsToTable(span);
+  ShowButtonControl(false);
+  FindNextFightTurn();
+}
+
+void MatchTable::OnPassBtn() {
+  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || m_PlayerIdLastBlock == -1) return;
+  OnPlayerSkip();
+}
+
+void MatchTable::OnPlayerSkip() {
+  MatchSeat* seat = Seat(m_FightTurn);
+  if (m_PlayerIdLastBlock == -1 || !seat) return;
+  ShowStatus(m_FightTurn, TEXT_PASS, STATUS_PASS_HOLD);
+  if (m_FightTurn == 0) {
+    ShowButtonControl(false);
+    for (auto& card : m_ListCardInHand) {
+      if (card->OnSelected()) card->UnSelect();
+    }
+  }
+  seat->g_bNotifyOne = false;
+  seat->g_PlayState = MatchSeat::PLAY_SKIP;
+  seat->g_LastCardFight = MatchSeat::LAST_FIGHT_PASS;
+  FindNextFightTurn();
+}
+
+void MatchTable::FindNextFightTurn() {
+  const int t = m_FightTurn;
+  MatchSeat* seat = Seat(t);
+  if (seat) seat->ClearTimeBar();
+  const bool samFailed = m_MatchMode == MATCH_NOTIFY_SAM && lastPlayerBlockCard != -1 &&
+                         Occupied(lastPlayerBlockCard) &&
+                         lastPlayerBlockCard == m_PlayerIdNotifySam;
+  if (seat && seat->CardCount() == 0) DoPlayerFightAllCard();
+  if (samFailed) {
+    m_GameState = states_.FINISH_MATCH;
+    DoFinishMatchByNotifySam(false);
+    return;
+  }
+  if (m_GameState == states_.FINISH_MATCH) {
+    if (m_MatchMode == MATCH_NOTIFY_SAM) {
+      DoFinishMatchByNotifySam(true);
+    } else {
+      DoCalculateBlockResult();
+      DoFinishMatch();
+    }
+    return;
+  }
+  for (int i = t + 1; i <= t + 3; ++i) {
+    const MatchSeat* next = Seat(i % MAX_PLAYER);
+    if (next && next->g_PlayState == MatchSeat::PLAY_NORMAL) {
+      m_FightTurn = i % MAX_PLAYER;
+      break;
+    }
+  }
+  if (m_PlayerIdLastBlock != -1 && (m_FightTurn == m_PlayerIdLastBlock || m_FightTurn == t)) {
+    DoFinishRound();
+  }
+  StartTurn(false);
+}
+
+void MatchTable::DoFinishRound() {
+  DoCalculateBlockResult();
+  m_PlayerIdLastBlock = -1;
+  m_CurSingleCardOnTable = NO_CARD;
+  m_CurrentSetOnTable.reset();
+  currentPlayerBlockCard = lastPlayerBlockCard = -1;
+  for (auto& seat : m_Players) {
+    if (seat) seat->g_PlayState = MatchSeat::PLAY_NORMAL;
+  }
+  DestroyViews(m_ListCardFight);
+  for (uint8_t c : m_ListCardOnTable) m_ListCardPlayed.push_back(c);
+  m_ListCardOnTable.clear();
+  m_CountFightInRound = {0, 0, 0, 0};
+}
+
+void MatchTable::DoPlayerFightAllCard() { m_GameState = states_.FINISH_MATCH; }
+
+// ------------------------------------------------------------------ suggestions
+
+void MatchTable::CheckSuggestion() {
+  for (auto& card : m_ListCardInHand) {
+    if (card->g_bCheckSuggestion) {
+      card->g_bCheckSuggestion = false;
+      DoSuggest();
+    }
+  }
+}
+
+void MatchTable::DoSuggest() {
+  const MatchSeat* seat = Seat(m_FightTurn);
+  if (!seat) return;
+  CardList selected;
+  for (auto& card : m_ListCardInHand) {
+    if (card->OnSelected()) selected.push_back(card->GetValue());
+  }
+  const std::span<const uint8_t> hand(seat->g_ListCards.data(), seat->CardCount());
+  const std::span<const uint8_t> sel(selected.data(), selected.size());
+  CardList answer;
+  if (m_PlayerIdLastBlock == -1) {
+    answer = m_AIFight.GetSuggestWhenNewRound(hand, sel);
+  } else {
+    const CardList table = TableCards();
+    if (table.empty()) return;
+    answer = m_AIFight.GetSuggest(hand, sel, std::span<const uint8_t>(table.data(), table.size()));
+  }
+  for (uint8_t value : answer) {
+    for (auto& card : m_ListCardInHand) {
+      if (card->GetValue() == value && !card->OnSelected()) {
+        card->Select();
+        break;
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------ validation and blocks
+
+int MatchTable::DoCheckFightCard(std::span<const uint8_t> cards) {
+  const SamFightCheck check = ::DoCheckFightCard(
+      cards, m_CurSingleCardOnTable, m_CurrentSetOnTable ? &*m_CurrentSetOnTable : nullptr);
+  m_PenaltyBlockState = check.blockState;
+  return check.result;
+}
+
+void MatchTable::DoPlayerFightGranted(std::span<const uint8_t> cards) {
+  const int s = m_FightTurn;
+  MatchSeat* seat = Seat(s);
+  if (!seat || cards.empty()) return;
+  for (auto& card : m_ListCardFight) card->SetHighLight(false);
+  seat->RemoveCards(cards);
+  if (s != 0) UpdateOpponentCount(s);
+  if (cards.size() >= 2) {
+    std::optional<SamCardSet> set = ClassifyFightCards(cards);
+    if (!set) set = SamCardSet(cards, SamCardSet::PAIR);  // granted plays always classify
+    m_CurrentSetOnTable = set;
+    m_CurSingleCardOnTable = NO_CARD;
+    if (set->GetType() == SamCardSet::PAIR && set->GetSetSize() == 4) {
+      SamSpecialSet special;
+      special.setType(SamSpecialSet::SPECIAL_SET_FOUR_OF_KIND);
+      special.setCards(set->GetListCards());
+      special.setSeat(s);
+      m_ListSpecialSetFighted.push_back(special);
+      Play("s_danh_bo");
+    } else {
+      Play("danhbai");
+    }
+    seat->g_LastCardFight = MatchSeat::LAST_FIGHT_SET;
+  } else {
+    m_CurrentSetOnTable.reset();
+    m_CurSingleCardOnTable = cards[0];
+    seat->g_LastCardFight = cards[0];
+    if (CardIsTwo(cards[0])) {
+      SamSpecialSet special;
+      special.setType(SamSpecialSet::SPECIAL_SET_CARD_TWO);
+      special.addSingleCard(cards[0]);
+      special.setSeat(s);
+      m_ListSpecialSetFighted.push_back(special);
+    }
+    Play("danhbai");
+  }
+  for (uint8_t c : LastPlayOrder(cards)) m_ListCardOnTable.push_back(c);
+  const int previous = currentPlayerBlockCard;
+  m_PlayerIdLastBlock = s;
+  lastPlayerBlockCard = previous;
+  currentPlayerBlockCard = s;
+  if (previous == -1 && seat->CardCount() == 1) {
+    seat->g_bNotifyOne = true;
+    m_CardCheckPenaltyOne = m_CurSingleCardOnTable;
+    ShowStatus(s, TEXT_NOTIFY_ONE, STATUS_ONE_HOLD);
+  }
+}
+
+void MatchTable::DoCalculateBlockResult() {
+  const int k = static_cast<int>(m_ListSpecialSetFighted.size());
+  const bool anyFourKind =
+      std::any_of(m_ListSpecialSetFighted.begin(), m_ListSpecialSetFighted.end(),
+                  [](const SamSpecialSet& s) {
+                    return s.getType() > SamSpecialSet::SPECIAL_SET_CARD_TWO;
+                  });
+  if (k >= 2 && anyFourKind) {
+    const int winner = m_ListSpecialSetFighted[static_cast<size_t>(k - 1)].getSeat();
+    const int loser = m_ListSpecialSetFighted[static_cast<size_t>(k - 2)].getSeat();
+    OnBlockSettled(winner, loser, k - 1);
+  }
+  m_ListSpecialSetFighted.clear();
+}
+
+void MatchTable::OnBlockSettled(int, int, int) {}
+
+int MatchTable::DoFindPlayerPenaltyByOne() const {
+  const int w = m_FightTurn;
+  if (!Occupied(w) || m_CardCheckPenaltyOne == NO_CARD) return -1;
+  for (int i = w + 1; i <= w + 3; ++i) {
+    const MatchSeat* seat = Seat(i % MAX_PLAYER);
+    if (!seat || seat->CardCount() == 0) continue;
+    const uint8_t m = GetMaxCardInHand(std::span<const uint8_t>(seat->g_ListCards.data(),
+                                                                seat->CardCount()));
+    const uint8_t a = seat->g_LastCardFight;
+    const bool lastWasNotBest =
+        a != NO_CARD && (a == MatchSeat::LAST_FIGHT_PASS || CardRank(a) < CardRank(m));
+    if (lastWasNotBest && CardRank(m) > CardRank(m_CardCheckPenaltyOne)) return i % MAX_PLAYER;
+  }
+  return -1;
+}
+
+bool MatchTable::LastPlayTwosOnly() const {
+  if (m_CurrentSetOnTable) {
+    const CardList& cards = m_CurrentSetOnTable->GetListCards();
+    return !cards.empty() && std::all_of(cards.begin(), cards.end(), CardIsTwo);
+  }
+  return CardIsTwo(m_CurSingleCardOnTable);
+}
+
+// ------------------------------------------------------------------ cards moving on the table
+
+engine::Vec2 MatchTable::FightPosition(int seat, int k) const {
+  const SeatPlaces& p = Layout().seats[static_cast<size_t>(seat)];
+  return {p.fight.x + Layout().fight_spacing * static_cast<float>(k),
+          p.fight.y + m_FightOffsetY[static_cast<size_t>(seat)]};
+}
+
+CardList MatchTable::LastPlayOrder(std::span<const uint8_t> cards) const {
+  if (cards.size() >= 2 && m_CurrentSetOnTable) return m_CurrentSetOnTable->GetListCards();
+  return CardList(cards);
+}
+
+void MatchTable::MoveHandCardsToTable(std::span<const uint8_t> cards) {
+  const TableLayout& layout = Layout();
+  int order = static_cast<int>(m_ListCardFight.size());
+  for (uint8_t value : LastPlayOrder(cards)) {
+    auto it = std::find_if(m_ListCardInHand.begin(), m_ListCardInHand.end(),
+                           [value](const auto& v) { return v->GetValue() == value; });
+    if (it == m_ListCardInHand.end()) continue;
+    std::unique_ptr<CardView> view = std::move(*it);
+    m_ListCardInHand.erase(it);
+    engine::Node* node = view->m_Transform;
+    engine::Tweener::Get().Kill(node);
+    node->SetParent(m_FightLayer);
+    view->SetRole(CARD_FIGHT);
+    view->SetOrder(order++);
+    engine::Tweener::MoveTo(node, FightPosition(0, m_CountFightInRound[0]++), PLAY_FLIGHT);
+    engine::Tweener::ScaleTo(node, layout.fight_scale[0], PLAY_FLIGHT);
+    m_ListCardFight.push_back(std::move(view));
+  }
+  // Close up the hand.
+  for (size_t i = 0; i < m_ListCardInHand.size(); ++i) {
+    CardView& card = *m_ListCardInHand[i];
+    card.m_Index = static_cast<int>(i);
+    card.SetOrder(static_cast<int>(i));
+    card.m_bSelected = false;
+    engine::Tweener::MoveTo(card.m_Transform, card.HandPosition(static_cast<int>(i)), PLAY_FLIGHT);
+  }
+}
+
+void MatchTable::FlyBotCardsToTable(int seat, std::span<const uint8_t> cards) {
+  const TableLayout& layout = Layout();
+  int order = static_cast<int>(m_ListCardFight.size());
+  for (uint8_t value : LastPlayOrder(cards)) {
+    auto view = std::make_unique<CardView>(m_FightLayer, CardPrefab(), layout.hand, value,
+                                           layout.stack_scale[seat], 0, CARD_FIGHT);
+    view->m_Transform->position = layout.seats[seat].stack;
+    view->SetOrder(order++);
+    engine::Tweener::MoveTo(view->m_Transform, FightPosition(seat, m_CountFightInRound[seat]++),
+                            PLAY_FLIGHT);
+    engine::Tweener::ScaleTo(view->m_Transform, layout.fight_scale[seat], PLAY_FLIGHT);
+    m_ListCardFight.push_back(std::move(view));
+  }
+}
+
+void MatchTable::UpdateOpponentCount(int seat) {
+  const MatchSeat* bot = Seat(seat);
+  if (!bot) return;
+  const int n = bot->CardCount();
+  if (m_LBCardCount[seat]) {
+    m_LBCardCount[seat]->SetText(std::to_string(n));
+    m_LBCardCount[seat]->node()->SetActive(n > 0);
+  }
+  if (m_CardUpOpponent[seat]) m_CardUpOpponent[seat]->m_Transform->SetActive(n > 0);
+}
+
+// ------------------------------------------------------------------ the end of a match
+
+void MatchTable::StopMatchPlaying(bool enableBack) {
+  m_bMatchPlaying = false;
+  if (enableBack) SetBackToLobbyEnabled(true);
+  for (auto& seat : m_Players) {
+    if (seat) seat->ClearTimeBar();
+  }
+  ShowButtonControl(false);
+}
+
+bool MatchTable::IsPenaltyCard(int, uint8_t) const { return false; }
+
+void MatchTable::ShowCardRemainWhenFinish(float delay) {
+  DelayAction(delay, [this] {
+    const TableLayout& layout = Layout();
+    for (int s = 0; s < MAX_PLAYER; ++s) {
+      if (Occupied(s)) SlideSeat(s, layout.seats[s].waiting, s == 0 ? SEAT_SLIDE : 0.2f);
+    }
+    if (m_BannerGO) {
+      const char* banner = m_WinnerSpecial >= 0 ? SpecialFinishBanner(m_WinnerType) : "";
+      m_BannerGO->SetActive(false);
+      if (*banner) {
+        const int w = m_WinnerSpecial;
+        engine::Vec2 at = layout.seats[w].shown + engine::Vec2{0.f, -20.f};
+        if (w == 1) at.x -= 5 * layout.show_spacing;
+        if (w == 3) at.x += 5 * layout.show_spacing;
+        m_BannerGO->position = at;
+        if (auto* sprite = m_BannerGO->Get<engine::Sprite>()) sprite->SetSprite(banner);
+        engine::Node* node = m_BannerGO;
+        DelayAction(0.9f, [node] { node->SetActive(true); });
+      }
+    }
+    DestroyViews(m_ListCardFight);
+    Play(LocalPlayerLost() ? "lose" : "win");
+    for (int s = 1; s < MAX_PLAYER; ++s) {
+      if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->m_Transform->SetActive(false);
+      if (m_LBCardCount[s]) m_LBCardCount[s]->node()->SetActive(false);
+    }
+    DestroyViews(m_ListCardInHand);
+    const bool instant = m_WinnerSpecial >= 0;
+    for (int s = 0; s < MAX_PLAYER; ++s) {
+      const MatchSeat* seat = Seat(s);
+      if (!seat) continue;
+      const int n = seat->CardCount();
+      const engine::Vec2 at = layout.seats[s].shown;
+      for (int l = 0; l < n; ++l) {
+        const uint8_t value = seat->g_ListCards[l];
+        auto view = std::make_unique<CardView>(m_ShowLayer, CardPrefab(), layout.hand, value,
+                                               layout.show_scale[s], l, CARD_SHOW);
+        view->m_Transform->position = at;
+        view->SetOrder(l);
+        if (instant && s == m_WinnerSpecial) {
+          const bool inSet = m_SetSpecial && m_SetSpecial->GetListCards().contains(value);
+          view->SetHighLight(inSet);
+        } else {
+          view->SetMark(IsPenaltyCard(s, value));
+          if (instant) {
+            view->SetHighLight(false);
+          } else {
+            view->SetColorCardRemain();
+          }
+        }
+        float a;
+        if (s == 1) {
+          a = static_cast<float>(l - n + 1);
+        } else if (s == 3) {
+          a = static_cast<float>(l);
+        } else {
+          a = static_cast<float>(2 * l - n + 1) / 2.f;
+        }
+        engine::Tweener::MoveTo(view->m_Transform, {at.x + layout.show_spacing * a, at.y},
+                                static_cast<float>(l + 1) * 0.06f)
+            .Delay(0.3f);
+        m_ListCardShow.push_back(std::move(view));
+      }
+    }
+  });
+}
+
+// ------------------------------------------------------------------ between matches
+
+void MatchTable::OnNewMatch(float delay) {
+  m_GameState = states_.NEW_MATCH;
+  ResetMatch();
+  OnPrepareNewMatch();
+  DelayAction(delay, [this] {
+    for (int s = 0; s < MAX_PLAYER; ++s) {
+      if (!Occupied(s)) continue;
+      SlideSeat(s, Layout().seats[s].waiting, SEAT_SLIDE, [this] {
+        if (m_GameState == states_.NEW_MATCH) ShowButtonStart(true);
+      });
+    }
+  });
+}
+
+// ------------------------------------------------------------------ presentation helpers
+
+void MatchTable::ShowStatus(int seat, const std::string& text, float hold) {
+  if (seat < 0 || seat >= MAX_PLAYER || !m_StatusGO[seat]) return;
+  engine::Node* node = m_StatusGO[seat];
+  status_hide_[seat].Stop();
+  engine::Tweener::Get().Kill(node);
+  node->SetActive(true);
+  node->SetScale(1.f);
+  if (auto* label = node->FindComponent<engine::Label>("Text")) {
+    label->SetText(text);
+    label->node()->color = StatusColor(text);
+  }
+  status_hide_[seat] = DelayAction(hold, [node] {
+    engine::Tweener::ScaleTo(node, 0.f, STATUS_STEP).OnComplete([node] {
+      node->SetActive(false);
+      node->SetScale(1.f);
+    });
+  });
+}
+
+void MatchTable::HideStatus(int seat) {
+  if (seat < 0 || seat >= MAX_PLAYER) return;
+  status_hide_[seat].Stop();
+  if (engine::Node* node = m_StatusGO[seat]) {
+    engine::Tweener::Get().Kill(node);
+    node->SetActive(false);
+    node->SetScale(1.f);
+  }
+}
+
+void MatchTable::SetBackToLobbyEnabled(bool enabled) {
+  if (!m_BtnBackToLobby) return;
+  m_BtnBackToLobby->interactable = enabled;
+  m_BtnBackToLobby->node()->color = enabled ? engine::Color::White() : engine::Color::Gray(0.6f);
+}
+
+// ------------------------------------------------------------------ autoplay
+
+void MatchTable::UpdateAutoplay(float delta) {
+  if (m_GameState == states_.NOTIFY_SAM) {
+    if (Shown(m_BtCancelSam)) m_BtCancelSam->Click();
+    return;
+  }
+  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || !Occupied(0)) return;
+  if (!autoplay_turn_started_) {
+    autoplay_turn_started_ = true;
+    autoplay_think_ = AUTOPLAY_THINK;
+  }
+  if (autoplay_think_ > 0.f) {
+    autoplay_think_ -= delta;
+    return;
+  }
+  for (const auto& card : m_ListCardInHand) {
+    if (card->g_bCheckSuggestion) return;  // its suggestion runs next frame
+  }
+  CardList choice = ChooseBotPlay(0);
+  const std::span<const uint8_t> span(choice.data(), choice.size());
+  if (!choice.empty() && DoCheckFightCard(span) != FIGHT_GRANTED) {
+    LogRefusedBotPlay(0, std::span<const uint8_t>(Seat(0)->g_ListCards.data(), Seat(0)->CardCount()),
+                      span);
+    choice.clear();
+  }
+  if (choice.empty()) {
+    if (m_PlayerIdLastBlock != -1) {
+      if (Shown(m_BtnPass)) m_BtnPass->Click();
+      return;
+    }
+    choice.push_back(Seat(0)->g_ListCards[0]);
+  }
+  // Tap every card whose selection differs from the choice, then fight.
+  bool tapped = false;
+  for (const auto& card : m_ListCardInHand) {
+    const bool wanted = choice.contains(card->GetValue());
+    if (card->OnSelected() != wanted) {
+      if (engine::Button* b = card->m_Transform->Get<engine::Button>()) b->Click();
+      tapped = true;
+    }
+  }
+  if (!tapped && Shown(m_BtnFight)) m_BtnFight->Click();
+}
+
+// ------------------------------------------------------------------ headless dump
+
+void MatchTable::DumpSeat(int, nlohmann::json&) const {}
+
+std::string MatchTable::StateName(int state) const {
+  if (state == states_.INIT) return "STATE_INIT";
+  if (state == states_.NEW_MATCH) return "STATE_NEW_MATCH";
+  if (state == states_.DEAL_CARD) return "STATE_DEAL_CARD";
+  if (state == states_.NOTIFY_SAM) return "STATE_NOTIFY_SAM";
+  if (state == states_.FIGHT_CARD) return "STATE_FIGHT_CARD";
+  if (state == states_.FINISH_ROUND) return "STATE_FINISH_ROUND";
+  if (state == states_.FINISH_MATCH) return "STATE_FINISH_MATCH";
+  return std::to_string(state);
+}
+
+nlohmann::json MatchTable::DumpMatch() const {
+  using nlohmann::json;
+  auto cards = [](const CardList& list) {
+    json a = json::array();
+    for (uint8_t c : list) a.push_back(c);
+    return a;
+  };
+  json seats = json::array();
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    const MatchSeat* seat = Seat(s);
+    if (!seat) {
+      seats.push_back(nullptr);
+      continue;
+    }
+    json j{{"seat", s},
+           {"name", seat->g_Name},
+           {"avatar", seat->g_AvatarId},
+           {"hand", cards(seat->g_ListCards)},
+           {"play_state", seat->g_PlayState},
+           {"last_card_fight", seat->g_LastCardFight},
+           {"notify_one", seat->g_bNotifyOne},
+           {"canceled_sam", seat->g_bCanceledSam},
+           {"timer", seat->TimeBarShown()}};
+    DumpSeat(s, j);
+    seats.push_back(j);
+  }
+  json table{{"single", m_CurSingleCardOnTable},
+             {"set", m_CurrentSetOnTable ? cards(m_CurrentSetOnTable->GetListCards()) : json::array()},
+             {"set_type", m_CurrentSetOnTable ? m_CurrentSetOnTable->GetType() : 0},
+             {"cards", cards(m_ListCardOnTable)}};
+  json specials = json::array();
+  for (const SamSpecialSet& s : m_ListSpecialSetFighted) {
+    specials.push_back({{"type", s.getType()}, {"seat", s.getSeat()}, {"cards", cards(s.getCards())}});
+  }
+  return json{{"mode", ModeName()},
+              {"table_state", StateName(m_GameState)},
+              {"state", m_GameState},
+              {"turn", m_FightTurn},
+              {"match_mode", m_MatchMode == MATCH_NOTIFY_SAM ? "MATCH_NOTIFY_SAM" : "MATCH_NORMAL"},
+              {"notify_sam_seat", m_PlayerIdNotifySam},
+              {"notify_sam_time", m_fTimeNotifySam},
+              {"match_playing", m_bMatchPlaying},
+              {"last_block", m_PlayerIdLastBlock},
+              {"current_player_block", currentPlayerBlockCard},
+              {"last_player_block", lastPlayerBlockCard},
+              {"winner", m_Winner},
+              {"winner_special", m_WinnerSpecial},
+              {"winner_type", m_WinnerType},
+              {"table", table},
+              {"special_sets", specials},
+              {"played", cards(m_ListCardPlayed)},
+              {"undealt", cards(m_ListCardUndealt)},
+              {"table_mode", m_Mode},
+              {"autoplay", m_bAutoplay},
+              {"seats", seats}};
+}

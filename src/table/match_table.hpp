@@ -1,0 +1,297 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/scheduler.hpp"
+#include "rules/card_dealer.hpp"
+#include "rules/sam_ai_fight.hpp"
+#include "rules/sam_analyser.hpp"
+#include "rules/sam_card_set.hpp"
+#include "rules/sam_fight_check.hpp"
+#include "rules/sam_finish_special.hpp"
+#include "rules/sam_special_set.hpp"
+#include "table/card_view.hpp"
+#include "table/match_seat.hpp"
+#include "table/table_layout.hpp"
+
+namespace engine {
+class Button;
+class Label;
+class Node;
+}  // namespace engine
+
+// The match every table mode plays: the deal (plain or controlled) and its animation, the Sâm
+// announcement phase, turns, leads and follows, validation of every play, passes and rounds,
+// the twos and four-of-a-kinds fought and their blocks, the one-card warning, the bots' timing
+// and decisions, the local player's suggestions and buttons, the card and seat views, and the
+// laying out of the remaining cards at the end. A mode (the classic table, the tower, the
+// league) derives from it and supplies its seats, its card template, its layout constants, its
+// state codes, its deal choice and its ends of match; everything else lives here once.
+class MatchTable {
+ public:
+  static constexpr int MAX_PLAYER = 4;
+  static constexpr float MAX_TIME_BET = 10.f;
+  static constexpr float MAX_TIME_NOTIFY_SAM = 10.f;
+  static constexpr int MAX_CARD_PER_PLAYER = 10;
+
+  static constexpr int MATCH_NORMAL = 0;
+  static constexpr int MATCH_NOTIFY_SAM = 1;
+
+  static constexpr int FAILED_SET_INVALID = SamFightCheck::FAILED_SET_INVALID;
+  static constexpr int FAILED_NOT_SAME_TYPE = SamFightCheck::FAILED_NOT_SAME_TYPE;
+  static constexpr int FAILED_NOT_BIGGER = SamFightCheck::FAILED_NOT_BIGGER;
+  static constexpr int FIGHT_GRANTED = SamFightCheck::FIGHT_GRANTED;
+  static constexpr int BLOCK_TWO_BY_FOUR_KIND = SamFightCheck::BLOCK_TWO_BY_FOUR_KIND;
+  static constexpr int BLOCK_FOUR_KIND_BY_FOUR_KIND = SamFightCheck::BLOCK_FOUR_KIND_BY_FOUR_KIND;
+
+  static constexpr int FINISH_SANH_RONG = SamFinishSpecial::FINISH_SANH_RONG;
+  static constexpr int FINISH_NAM_THONG = SamFinishSpecial::FINISH_NAM_THONG;
+  static constexpr int FINISH_BON_HAI = SamFinishSpecial::FINISH_BON_HAI;
+  static constexpr int FINISH_BA_XAM = SamFinishSpecial::FINISH_BA_XAM;
+  static constexpr int FINISH_DONG_HOA = SamFinishSpecial::FINISH_DONG_HOA;
+
+  // Timings of the match (seconds).
+  static constexpr float DEAL_SECONDS = 2.2f;       // from the deal to the instant-win check
+  static constexpr float DEAL_CARD_INTERVAL = 0.18f;
+  static constexpr float DEAL_CARD_FLIGHT = 0.2f;
+  static constexpr float SEAT_SLIDE = 0.4f;
+  static constexpr float PLAY_FLIGHT = 0.2f;        // played cards to the table, hand closing up
+  static constexpr float STATUS_PASS_HOLD = 1.f;
+  static constexpr float STATUS_ONE_HOLD = 1.2f;
+  static constexpr float STATUS_NOTIFY_SAM_HOLD = 1.6f;
+  static constexpr float STATUS_CANCEL_SAM_HOLD = 1.2f;
+  static constexpr float STATUS_STEP = 0.1f;
+  static constexpr float AUTOPLAY_THINK = 0.6f;     // the demo player's pause before it acts
+
+  static constexpr const char* TEXT_PASS = "Bỏ lượt";
+  static constexpr const char* TEXT_NOTIFY_ONE = "BÁO 1";
+  static constexpr const char* TEXT_NOTIFY_SAM = "BÁO SÂM";
+  static constexpr const char* TEXT_CANCEL_SAM = "HỦY SÂM";
+  static constexpr const char* TEXT_NO_SELECTION = "Bạn chưa chọn lá bài để đánh!";
+  static constexpr const char* TEXT_INVALID_FIGHT = "Bài đánh không hợp lệ!";
+
+  // The mode's numbers for the match states (the tower numbers them differently).
+  struct States {
+    int INIT, NEW_MATCH, DEAL_CARD, NOTIFY_SAM, FIGHT_CARD, FINISH_ROUND, FINISH_MATCH;
+  };
+
+  // ---- table state
+  int m_GameState = 0;
+  std::array<std::unique_ptr<MatchSeat>, MAX_PLAYER> m_Players;
+  int m_FightTurn = 0;
+  float m_fTimeBotFight = 2.f;
+  int m_PlayerIdLastBlock = -1;
+  int currentPlayerBlockCard = -1;
+  int lastPlayerBlockCard = -1;
+  std::optional<SamCardSet> m_CurrentSetOnTable;
+  uint8_t m_CurSingleCardOnTable = NO_CARD;
+  int m_Winner = -1;
+  int m_WinnerSpecial = -1;
+  int m_WinnerType = -1;
+  std::optional<SamCardSet> m_SetSpecial;
+  bool m_bMatchPlaying = false;
+  int m_CountMatchNotCardTwo = 0;
+  int m_Mode = 3;
+  int m_MatchMode = MATCH_NORMAL;
+  int m_PlayerIdNotifySam = -1;
+  float m_fTimeNotifySam = 0.f;
+  std::unique_ptr<CardDealer> m_CardDealer;
+  SamAIFight m_AIFight;
+  SamAnalyser m_Analyser;
+  std::vector<SamSpecialSet> m_ListSpecialSetFighted;
+  int m_PenaltyBlockState = SamFightCheck::BLOCK_NONE;
+  uint8_t m_CardCheckPenaltyOne = NO_CARD;
+  // Vertical offsets of the cards each seat plays on the table.
+  std::array<float, MAX_PLAYER> m_FightOffsetY{0.f, 0.f, 0.f, 0.f};
+
+  // Where every card of the match is: the cards played in the current round (on the table, in
+  // play order), those of earlier rounds, and those not dealt. With the hands they make the
+  // deck from the deal until the table is cleared.
+  CardList m_ListCardOnTable;
+  CardList m_ListCardPlayed;
+  CardList m_ListCardUndealt;
+
+  // ---- views
+  std::vector<std::unique_ptr<CardView>> m_ListCardInHand;  // the local hand, in hand order
+  std::vector<std::unique_ptr<CardView>> m_ListCardFight;   // on the table this round
+  std::vector<std::unique_ptr<CardView>> m_ListCardEffect;  // flying during the deal
+  std::vector<std::unique_ptr<CardView>> m_ListCardShow;    // remaining cards at the end
+  std::array<std::unique_ptr<CardView>, MAX_PLAYER> m_CardUpOpponent;  // bots' stacks
+  std::array<int, MAX_PLAYER> m_CountFightInRound{0, 0, 0, 0};
+
+  // ---- widgets of the table screen (found by name in the mode's panel)
+  engine::Node* m_Root = nullptr;
+  engine::Node* m_PlayersLayer = nullptr;
+  engine::Node* m_HandLayer = nullptr;
+  engine::Node* m_EffectLayer = nullptr;
+  engine::Node* m_OpponentLayer = nullptr;
+  engine::Node* m_FightLayer = nullptr;
+  engine::Node* m_CountLayer = nullptr;
+  engine::Node* m_ShowLayer = nullptr;
+  engine::Button* m_BtnStart = nullptr;
+  engine::Button* m_BtnPass = nullptr;
+  engine::Node* m_HintArrow = nullptr;
+  engine::Button* m_BtnFight = nullptr;
+  engine::Button* m_BtnBackToLobby = nullptr;
+  engine::Button* m_BtCancelSam = nullptr;
+  engine::Button* m_BtNotifySam = nullptr;
+  engine::Node* m_NotifySamGO = nullptr;
+  engine::Label* m_LBNotifySamTime = nullptr;
+  engine::Node* m_BannerGO = nullptr;
+  std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
+  std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};
+
+  // While on, the local player's turns are played by the bot logic through the same widgets a
+  // player uses, and the Sâm phase is declined (the headless "autoplay" command).
+  bool m_bAutoplay = false;
+
+  explicit MatchTable(States states);
+  virtual ~MatchTable();
+  MatchTable(const MatchTable&) = delete;
+  MatchTable& operator=(const MatchTable&) = delete;
+
+  const States& states() const { return states_; }
+  MatchSeat* Seat(int seat) const {
+    return seat >= 0 && seat < MAX_PLAYER ? m_Players[static_cast<size_t>(seat)].get() : nullptr;
+  }
+  bool Occupied(int seat) const { return Seat(seat) != nullptr; }
+  bool IsShown() const { return m_Root != nullptr; }
+
+  // ---- the frame step of the match: seat timers, the announcement phase, turns, autoplay
+  void UpdateMatch(float delta);
+
+  // ---- flow
+  void StartMatch();
+  void ResetMatch();
+  void ControlDealCard(int favouredSeat);
+  void DealPlainCards();
+  void SortAllHands();
+  // The deal animation, then FinishDealCard after DEAL_SECONDS.
+  void PlayDeal();
+  void EffectDealCard();
+  void FinishDealCard();
+  int GetFirstFightTurn();
+  int GetRandomPlayer();
+  static float RandTimeBotFight();
+  void StartTurn(bool firstTurn);
+  void OnBotFight();
+  void OnPlayerSkip();
+  void FindNextFightTurn();
+  void DoFinishRound();
+  void DoPlayerFightAllCard();
+  void CheckSuggestion();
+  void DoSuggest();
+  bool CheckPass();
+  bool CheckOppRemainOneCard(int seat) const;
+  void OnNewMatch(float delay);
+  void ShowButtonControl(bool show);
+  engine::ActionHandle DelayAction(float seconds, std::function<void()> callback);
+
+  // ---- widget callbacks
+  void OnFightBtn();
+  void OnPassBtn();
+  void OnNotifySamBtn();
+  void OnCancelSamBtn();
+
+  // ---- validation and blocks
+  int DoCheckFightCard(std::span<const uint8_t> cards);
+  void DoPlayerFightGranted(std::span<const uint8_t> cards);
+  void DoCalculateBlockResult();
+  int DoFindPlayerPenaltyByOne() const;
+
+  // ---- the Sâm announcement
+  void UpdateNotifySam(float delta);
+  void BotNotifySam(int seat);
+  void FinishNotifySam();
+  void ShowButtonNotifySam(bool show);
+
+  // ---- the end of a match: remaining cards face up, winner marks
+  void ShowCardRemainWhenFinish(float delay);
+  // Running match stopped: timer bars hidden, back-to-lobby usable again when `enableBack`.
+  void StopMatchPlaying(bool enableBack);
+
+  // ---- presentation helpers
+  void ShowStatus(int seat, const std::string& text, float hold);
+  void HideStatus(int seat);
+  void SetBackToLobbyEnabled(bool enabled);
+  engine::Vec2 FightPosition(int seat, int k) const;
+  // The cards on the table to beat, as the bots and suggestions take them.
+  CardList TableCards() const;
+  // The cards the bot logic would play for `seat` now (empty: pass); what OnBotFight asks.
+  CardList ChooseBotPlay(int seat) const;
+
+ protected:
+  // ---- what a mode supplies
+  virtual const TableLayout& Layout() const = 0;
+  virtual std::unique_ptr<MatchSeat> NewSeat(int seat) = 0;
+  virtual const char* CardPrefab() const = 0;
+  // The mode's deal choice; ends with PlayDeal().
+  virtual void DealCard() = 0;
+  virtual void DoFinishSpecial() = 0;
+  virtual void DoFinishMatch() = 0;
+  virtual void DoFinishMatchByNotifySam(bool win) = 0;
+  // The blocks of a round: `blocks` special sets beaten, paid by `loser` to `winner` where the
+  // mode pays for blocks.
+  virtual void OnBlockSettled(int winner, int loser, int blocks);
+  // Shows the start buttons between matches.
+  virtual void ShowButtonStart(bool show) = 0;
+  // Whether the local player lost the match being settled (the sound at the end).
+  virtual bool LocalPlayerLost() const = 0;
+  // A card left in a losing hand that costs a penalty (marked when shown).
+  virtual bool IsPenaltyCard(int seat, uint8_t card) const;
+  // Extra clearing of the mode's own widgets when the table is cleared.
+  virtual void OnResetMatch() {}
+  // Right after the deal, before the instant-win check.
+  virtual void OnFinishDealCard() {}
+  // The mode's bots between matches (replacing broke ones) and its own preparations.
+  virtual void OnPrepareNewMatch() {}
+  // The mode's extra fields of a seat in the headless dump.
+  virtual void DumpSeat(int seat, nlohmann::json& out) const;
+  virtual const char* ModeName() const = 0;
+
+  // ---- for the modes
+  // Loads the mode's panel under the panel root, finds the shared widgets and sets the table
+  // back to a freshly built one; the seats are created by the mode afterwards.
+  bool BuildTable(const std::string& panelPrefab);
+  // Stops every pending action and destroys the screen.
+  void DestroyTable();
+  void CreateSeat(int seat);
+  void RemoveSeat(int seat);
+  void SlideSeat(int seat, engine::Vec2 target, float seconds, std::function<void()> done = {});
+  std::array<std::span<const uint8_t>, MAX_PLAYER> Hands() const;
+  // Whether the last play on the table was made of twos only.
+  bool LastPlayTwosOnly() const;
+  // The state of the match as the headless dump shows it.
+  nlohmann::json DumpMatch() const;
+  std::string StateName(int state) const;
+
+  engine::ActionGroup m_Actions;
+
+ private:
+  void BindWidgets();
+  void UpdateAutoplay(float delta);
+  void UpdateOpponentCount(int seat);
+  void MoveHandCardsToTable(std::span<const uint8_t> cards);
+  void FlyBotCardsToTable(int seat, std::span<const uint8_t> cards);
+  // The cards of the last play in the order they are laid on the table.
+  CardList LastPlayOrder(std::span<const uint8_t> cards) const;
+  void DestroyViews(std::vector<std::unique_ptr<CardView>>& views);
+  void LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
+                         std::span<const uint8_t> cards) const;
+  // A bot whose answer cannot be played: a pass when following, its lowest card when leading.
+  void PlayFallback(int seat);
+  void GrantBotPlay(int seat, std::span<const uint8_t> cards);
+
+  States states_;
+  std::array<engine::ActionHandle, MAX_PLAYER> status_hide_;
+  float autoplay_think_ = 0.f;
+  bool autoplay_turn_started_ = false;
+};

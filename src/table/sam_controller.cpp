@@ -1,0 +1,396 @@
+#include "table/sam_controller.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "app/config.hpp"
+#include "app/dump.hpp"
+#include "app/headless_driver.hpp"
+#include "app/main.hpp"
+#include "engine/random.hpp"
+#include "engine/singleton.hpp"
+#include "engine/tween.hpp"
+#include "engine/widgets.hpp"
+#include "lobby/audio_manager.hpp"
+#include "lobby/toast_ui.hpp"
+#include "platform/log.hpp"
+#include "platform/prefs.hpp"
+#include "profile/format_number.hpp"
+#include "profile/player_role.hpp"
+#include "table/sam_config.hpp"
+
+namespace {
+
+constexpr MatchTable::States kStates{SamController::STATE_INIT,        SamController::STATE_NEW_MATCH,
+                                     SamController::STATE_DEAL_CARD,   SamController::STATE_NOTIFY_SAM,
+                                     SamController::STATE_FIGHT_CARD,  SamController::STATE_FINISH_ROUND,
+                                     SamController::STATE_FINISH_MATCH};
+
+constexpr float kGoldLabelRise = 0.5f;
+constexpr float kBlockLabelHide = 2.f;
+
+std::string Amount(int64_t amount) {
+  return Singleton<FormatNumber>::Instance().FormatAddChar(amount, ".");
+}
+
+}  // namespace
+
+SamController::SamController() : MatchTable(kStates) {}
+
+SamController::~SamController() { DumpSections::Remove("controller"); }
+
+void SamController::RegisterDriverCommands() {
+  HeadlessDriver::Register("autoplay", [](const std::string& text) -> std::string {
+    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
+    if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
+      return "autoplay needs \"on\": true or false";
+    }
+    Singleton<SamController>::Instance().m_bAutoplay = cmd["on"].get<bool>();
+    return "";
+  });
+}
+
+// ------------------------------------------------------------------ building the table
+
+void SamController::Init() {
+  if (!BuildTable(SamConfig::PANEL_PREFAB)) {
+    logger::Error("The classic table cannot be built: its template is missing");
+    return;
+  }
+  BindClassicWidgets();
+  InitBet();
+  InitMode();
+  CreatePlayers();
+  UpdateTableBetInfoUI();
+  HideGoldLabels();
+  DumpSections::Set("controller", [this] {
+    nlohmann::json j = DumpMatch();
+    j["bet"] = m_Bet;
+    j["table_name"] = GetTableName(m_Bet);
+    return j;
+  });
+  // No saved match is resumed yet: the table waits for its start button.
+  m_GameState = STATE_NEW_MATCH;
+  ShowButtonStart(true);
+}
+
+void SamController::BindClassicWidgets() {
+  m_TableNormalGO = m_Root->Find("Table/TableNormal");
+  m_TableVipGO = m_Root->Find("Table/TableVip");
+  m_LBTableInfo = m_Root->FindComponent<engine::Label>("Labels/TableName");
+  m_LBBetInfo = m_Root->FindComponent<engine::Label>("Labels/BetInfo/Bet");
+  m_SprGoldBetInfo = m_Root->Find("Labels/BetInfo/Coin");
+  m_BtnChooseTableBet = m_Root->Find("Buttons/BtnChooseBet");
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    m_WinLabelGO[s] = m_Root->Find("Finish/Win" + std::to_string(s));
+    m_LoseLabelGO[s] = m_Root->Find("Finish/Lose" + std::to_string(s));
+  }
+  if (m_BtnStart) m_BtnStart->on_click = [this] { OnStartBtn(); };
+  if (m_BtnBackToLobby) m_BtnBackToLobby->on_click = [this] { OnBackToLobby(); };
+}
+
+void SamController::Destroy() {
+  DumpSections::Remove("controller");
+  DestroyTable();
+  m_TableNormalGO = m_TableVipGO = m_SprGoldBetInfo = m_BtnChooseTableBet = nullptr;
+  m_LBBetInfo = m_LBTableInfo = nullptr;
+  m_WinLabelGO = {};
+  m_LoseLabelGO = {};
+}
+
+void SamController::Update(float delta) {
+  if (IsShown()) UpdateMatch(delta);
+}
+
+void SamController::InitBet() {
+  m_Bet = Singleton<PlayerRole>::Instance().GetTableBet(Config::GAME_ID_SAM);
+  if (m_Bet <= 0) m_Bet = SamConfig::BETS[0];
+}
+
+void SamController::InitMode() {
+  m_Mode = Singleton<PlayerRole>::Instance().GetMode(Config::GAME_ID_SAM);
+  if (m_Mode != Config::MODE_SOLO && m_Mode != Config::MODE_3PLAYER && m_Mode != Config::MODE_FULL) {
+    logger::Warn("Stored table mode " + std::to_string(m_Mode) + " is unknown; using four seats");
+    m_Mode = Config::MODE_FULL;
+  }
+  m_FightOffsetY = m_Mode == Config::MODE_SOLO ? std::array<float, 4>{30.f, 0.f, -20.f, 0.f}
+                                               : std::array<float, 4>{0.f, 0.f, 0.f, 0.f};
+}
+
+void SamController::CreatePlayers() {
+  CreatePlayer(0, true);
+  if (m_Mode != Config::MODE_SOLO) CreatePlayer(1, true);
+  CreatePlayer(2, true);
+  if (m_Mode == Config::MODE_FULL) CreatePlayer(3, true);
+}
+
+void SamController::CreatePlayer(int seat, bool visible) {
+  if (seat < 0 || seat >= MAX_PLAYER || Occupied(seat)) return;
+  CreateSeat(seat);
+  if (MatchSeat* s = Seat(seat)) s->m_Transform->SetActive(visible);
+}
+
+std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
+  return std::make_unique<SamPlayer>(m_PlayersLayer, SamConfig::PLAYER_PREFAB, seat, m_Bet, m_Mode);
+}
+
+const TableLayout& SamController::Layout() const { return SamConfig::Layout(); }
+
+const char* SamController::CardPrefab() const { return SamConfig::CARD_PREFAB; }
+
+std::string SamController::GetTableName(int bet) {
+  if (bet <= 1000) return "Nghiệp dư";
+  if (bet <= 5000) return "Tập sự";
+  if (bet <= 10000) return "Cao thủ";
+  if (bet <= 50000) return "PRO";
+  if (bet <= 100000) return "Thần bài";
+  if (bet <= 500000) return "VIP";
+  return "SUPER VIP";
+}
+
+void SamController::UpdateTableBetInfoUI() {
+  if (m_LBBetInfo) {
+    m_LBBetInfo->SetText(Singleton<FormatNumber>::Instance().FormatShorter(
+        static_cast<int64_t>(m_Bet)));
+    m_LBBetInfo->node()->position.x = 18.f;
+    if (m_SprGoldBetInfo) m_SprGoldBetInfo->position.x = -(m_LBBetInfo->TextWidth() / 2.f) - 1.f;
+  }
+  if (m_LBTableInfo) m_LBTableInfo->SetText(GetTableName(m_Bet));
+  const bool vip = m_Bet > 5000;
+  if (m_TableNormalGO) m_TableNormalGO->SetActive(!vip);
+  if (m_TableVipGO) m_TableVipGO->SetActive(vip);
+}
+
+bool SamController::CanAfford(int bet) const {
+  return Singleton<PlayerRole>::Instance().GetGold() >=
+         static_cast<int64_t>(bet * SamConfig::MIN_RATIO);
+}
+
+// ------------------------------------------------------------------ starting and dealing
+
+void SamController::OnStartBtn() {
+  if (m_GameState != STATE_NEW_MATCH) return;
+  if (!CanAfford(m_Bet)) {
+    // The shop comes later; until then the start is refused with the amount it needs.
+    if (ToastUI::instance) {
+      ToastUI::instance->Toast(
+          TEXT_NOT_ENOUGH_GOLD + Amount(static_cast<int64_t>(m_Bet) * SamConfig::MIN_RATIO),
+          EItemType::IT_Gold);
+    }
+    return;
+  }
+  StartMatch();
+}
+
+void SamController::ShowButtonStart(bool show) {
+  // The stake button comes with the stake dialog; until then the start button stands alone.
+  const bool withStake = show && m_BtnChooseTableBet && m_BtnChooseTableBet->Get<engine::Button>() &&
+                         m_BtnChooseTableBet->Get<engine::Button>()->on_click;
+  if (m_BtnStart) {
+    m_BtnStart->node()->SetActive(show);
+    m_BtnStart->node()->position = withStake ? engine::Vec2{150.f, -80.f} : engine::Vec2{0.f, -80.f};
+  }
+  if (m_BtnChooseTableBet) {
+    m_BtnChooseTableBet->SetActive(withStake);
+    m_BtnChooseTableBet->position = {-150.f, -80.f};
+  }
+}
+
+void SamController::DealCard() {
+  PlayerRole& role = Singleton<PlayerRole>::Instance();
+  role.g_CountMatchForControlDealCard += 1;
+  platform::Prefs::SetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD,
+                          role.g_CountMatchForControlDealCard);
+  bool help = false;
+  if (m_CountMatchNotCardTwo == 1) {
+    help = engine::Random::Int(0, 3) < 2;
+  } else if (m_CountMatchNotCardTwo >= 2) {
+    help = true;
+  }
+  if ((role.g_CountMatchForControlDealCard <= CONTROL_DEAL_FIRST_DEALS || help) &&
+      m_Bet <= CONTROL_DEAL_MAX_BET) {
+    ControlDealCard(0);
+  } else {
+    DealPlainCards();
+  }
+  SortAllHands();
+  bool twoOtherThanSpades = false;
+  if (const MatchSeat* local = Seat(0)) {
+    for (uint8_t c : local->g_ListCards) {
+      if (CardIsTwo(c) && c < 39) twoOtherThanSpades = true;
+    }
+  }
+  m_CountMatchNotCardTwo = twoOtherThanSpades ? 0 : m_CountMatchNotCardTwo + 1;
+  PlayDeal();
+}
+
+// ------------------------------------------------------------------ blocks
+
+void SamController::OnBlockSettled(int winner, int loser, int blocks) {
+  const int64_t amount = static_cast<int64_t>(blocks) * BLOCK_RATIO * m_Bet;
+  if (amount > 0) ShowEffectOverride(winner, loser, amount);
+}
+
+void SamController::ShowEffectOverride(int winner, int loser, int64_t amount) {
+  Singleton<AudioManager>::Instance().PlaySound("blockoverride");
+  const TableLayout& layout = Layout();
+  auto blockStart = [&](int seat, bool win) {
+    engine::Vec2 at = layout.seats[seat].gold_label;
+    if (seat == 0) at += win ? SamConfig::BLOCK_WIN_SHIFT_SEAT0 : SamConfig::BLOCK_LOSS_SHIFT_SEAT0;
+    if (seat == 2) at += SamConfig::BLOCK_SHIFT_SEAT2;
+    return at;
+  };
+  if (SamPlayer* w = Player(winner)) {
+    w->UpdateGold(amount);
+    w->UpdateUILabelGold();
+    ShowGoldLabel(winner, amount, true, blockStart(winner, true), kBlockLabelHide);
+  }
+  if (SamPlayer* l = Player(loser)) {
+    l->UpdateGold(-amount);
+    l->UpdateUILabelGold();
+    HideStatus(loser);
+    ShowGoldLabel(loser, amount, false, blockStart(loser, false), kBlockLabelHide);
+  }
+}
+
+void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start,
+                                  float hideAfter) {
+  engine::Node* node = win ? m_WinLabelGO[seat] : m_LoseLabelGO[seat];
+  if (!node) return;
+  auto* label = node->Get<engine::Label>();
+  if (label) label->SetText((win ? "+" : "-") + Amount(amount));
+  if (engine::Node* coin = node->Find("Coin"); coin && label) {
+    // The coin follows the text: after it, or before it at seat 1 where the text ends at the
+    // screen's edge.
+    coin->position.x = seat == 1 ? -label->TextWidth() - 4.f : label->TextWidth() + 4.f;
+  }
+  engine::Tweener::Get().Kill(node);
+  node->position = start;
+  node->SetActive(true);
+  const float rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
+  auto tween = engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
+  if (hideAfter > 0.f) {
+    tween.OnComplete([this, node, hideAfter] {
+      DelayAction(hideAfter, [node] { node->SetActive(false); });
+    });
+  }
+}
+
+void SamController::HideGoldLabels() {
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    for (engine::Node* n : {m_WinLabelGO[s], m_LoseLabelGO[s]}) {
+      if (!n) continue;
+      engine::Tweener::Get().Kill(n);
+      n->SetActive(false);
+    }
+  }
+}
+
+void SamController::OnResetMatch() { HideGoldLabels(); }
+
+// ------------------------------------------------------------------ ends of a match
+
+void SamController::DoFinishMatch() {
+  StopMatchPlaying(true);
+  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
+  m_Winner = m_FightTurn;
+  FinishSettlement(1.5f, 3.f, 7.f);
+}
+
+void SamController::DoFinishSpecial() {
+  StopMatchPlaying(true);
+  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
+  m_Winner = m_WinnerSpecial;
+  FinishSettlement(0.75f, 3.f, 8.f);
+}
+
+void SamController::DoFinishMatchByNotifySam(bool win) {
+  StopMatchPlaying(true);
+  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
+  const int announcer = m_PlayerIdNotifySam;
+  bool success = win;
+  if (win) {
+    m_Winner = announcer;
+    // Going out on twos breaks the promise.
+    if (LastPlayTwosOnly()) success = false;
+  }
+  const int opponents = m_Mode == Config::MODE_SOLO ? 1 : m_Mode == Config::MODE_3PLAYER ? 2 : 3;
+  const int64_t each = static_cast<int64_t>(NOTIFY_SAM_RATIO * m_Bet);
+  const int64_t all = static_cast<int64_t>(NOTIFY_SAM_RATIO * opponents * m_Bet);
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    SamPlayer* p = Player(s);
+    if (!p) continue;
+    if (s == announcer) {
+      p->g_lGoldChange = success ? all : -all;
+    } else {
+      p->g_lGoldChange = success ? -each : each;
+    }
+  }
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (SamPlayer* p = Player(s)) {
+      p->UpdateGold(p->g_lGoldChange);
+      p->UpdateUILabelGold();
+    }
+  }
+  FinishSettlement(1.5f, 3.f, 7.f);
+}
+
+void SamController::FinishSettlement(float cardsDelay, float resultDelay, float nextDelay) {
+  ShowCardRemainWhenFinish(cardsDelay);
+  ShowResult(resultDelay);
+  OfferNextMatch(nextDelay);
+}
+
+bool SamController::AnyGoldChange() const {
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (const SamPlayer* p = Player(s); p && p->g_lGoldChange != 0) return true;
+  }
+  return false;
+}
+
+bool SamController::LocalPlayerLost() const {
+  const SamPlayer* local = Player(0);
+  if (!local) return true;
+  // A match settled without moving gold is lost by everyone but its winner.
+  return AnyGoldChange() ? local->g_lGoldChange < 0 : m_Winner != 0;
+}
+
+void SamController::ShowResult(float delay) {
+  DelayAction(delay, [this] {
+    const bool anyChange = AnyGoldChange();
+    for (int s = 0; s < MAX_PLAYER; ++s) {
+      SamPlayer* p = Player(s);
+      if (!p) continue;
+      const int64_t change = p->g_lGoldChange;
+      p->SetWinner(anyChange ? change > 0 : s == m_Winner);
+      if (change != 0) {
+        ShowGoldLabel(s, change > 0 ? change : -change, change > 0, Layout().seats[s].gold_label,
+                      0.f);
+      }
+    }
+  });
+}
+
+void SamController::OfferNextMatch(float delay) {
+  DelayAction(delay, [this] {
+    if (m_GameState == STATE_FINISH_MATCH) OnNewMatch(1.5f);
+  });
+}
+
+bool SamController::IsPenaltyCard(int seat, uint8_t card) const {
+  const SamPlayer* p = Player(seat);
+  return p && p->g_ListCardMarks.contains(card);
+}
+
+void SamController::OnBackToLobby() {
+  Destroy();
+  if (Main::Instance) Main::Instance->GoToLobby();
+}
+
+void SamController::DumpSeat(int seat, nlohmann::json& out) const {
+  const SamPlayer* p = Player(seat);
+  if (!p) return;
+  out["gold"] = seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : p->g_lGold;
+  out["gold_change"] = p->g_lGoldChange;
+  out["rank"] = p->g_Rank;
+  out["cards_in_view"] = seat == 0 ? static_cast<int>(m_ListCardInHand.size()) : p->CardCount();
+}

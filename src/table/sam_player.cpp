@@ -1,0 +1,118 @@
+#include "table/sam_player.hpp"
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "app/config.hpp"
+#include "engine/random.hpp"
+#include "engine/singleton.hpp"
+#include "engine/widgets.hpp"
+#include "platform/prefs.hpp"
+#include "profile/format_number.hpp"
+#include "profile/player_role.hpp"
+
+namespace {
+
+// The profile's current avatar ("cur_avatar_id", 1 by default).
+int LocalAvatarId() { return platform::Prefs::GetInt("cur_avatar_id", 1); }
+
+// Bot nicknames by avatar id: 3–8 are women, 9–14 men.
+const std::vector<const char*>& NamesFor(int avatarId) {
+  static const std::array<std::vector<const char*>, 12> names{{
+      {"Hoa Mai", "Lan Anh", "Thu Trang", "Bé Na", "Cindy", "Mai Phương", "Ngọc Hân"},
+      {"Thảo Vy", "Kim Ngân", "Linh Chi", "Jessica", "Bống", "Diễm My"},
+      {"Minh Thư", "Hồng Nhung", "Tuyết Mai", "Lily", "Út Nhỏ", "Thanh Hằng", "Bảo Ngọc", "Anna"},
+      {"Phương Thảo", "Cẩm Tú", "Mỹ Linh", "Sophie", "Hà My", "Ngân Hà", "Khánh Linh",
+       "Bích Ngọc", "Rose"},
+      {"Thùy Dung", "Quỳnh Anh", "Yến Nhi", "Emily", "Bé Xoài", "Hải Yến", "Vân Anh", "Tường Vi",
+       "Mina", "Gia Hân"},
+      {"Như Quỳnh", "Kiều Oanh", "Thanh Tâm", "Julia", "Cô Ba", "Trà My", "Hoài An", "Lisa",
+       "Ngọc Trinh", "Phương Anh", "Mai Chi"},
+      {"Tuấn Anh", "Minh Khang", "Đức Huy", "Peter", "Anh Ba", "Quốc Bảo"},
+      {"Hoàng Long", "Văn Tùng", "Thành Đạt", "Kevin", "Tí Tèo", "Gia Bảo", "Hữu Phước"},
+      {"Quang Vinh", "Trọng Nghĩa", "Đình Phong", "Tony", "Chú Tư", "Minh Trí", "Hải Đăng",
+       "David"},
+      {"Thế Anh", "Bảo Long", "Khánh Duy", "Jack", "Anh Hai", "Việt Hoàng", "Tiến Dũng",
+       "Nam Cường", "Mike", "Thái Sơn"},
+      {"Phúc Lâm", "Hữu Nghĩa", "Duy Khánh", "John", "Ông Bảy", "Văn Lâm", "Trung Kiên",
+       "Nhật Minh", "Henry", "Đăng Khoa", "Minh Tuấn", "Gia Huy"},
+      {"Đại Gia", "Vua Bài", "Sâm Vương", "Thần Bài", "Ba Khía", "Bin", "Long Vũ", "Tom",
+       "Đức Thắng", "Hùng Dũng", "Chí Thanh", "Martin", "Út Mập", "Lão Đại"},
+  }};
+  static const std::vector<const char*> other{"Người chơi"};
+  if (avatarId < 3 || avatarId > 14) return other;
+  return names[static_cast<size_t>(avatarId - 3)];
+}
+
+}  // namespace
+
+SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake,
+                     int mode)
+    : MatchSeat(parent, prefab, seat) {
+  m_GoldCoin = m_Transform->Find("Gold/Coin");
+  m_GoldLabel = m_Transform->FindComponent<engine::Label>("Gold/Label");
+  SetInfo(seat, stake, mode);
+}
+
+void SamPlayer::Reset() {
+  MatchSeat::Reset();
+  g_lGoldChange = 0;
+  g_Rank = -1;
+  g_bTrappCardTwo = false;
+  g_ListCardTwos.clear();
+  g_bTrappFourKind = false;
+  g_ListCardMarks.clear();
+}
+
+int SamPlayer::RandomAvatarId(int seat, int mode) {
+  if (mode == Config::MODE_SOLO) return engine::Random::Int(3, 15);
+  if (mode == Config::MODE_3PLAYER) {
+    return seat == 1 ? engine::Random::Int(3, 9) : engine::Random::Int(9, 15);
+  }
+  switch (seat) {
+    case 1: return engine::Random::Int(3, 6);
+    case 2: return engine::Random::Int(9, 15);
+    default: return engine::Random::Int(6, 9);
+  }
+}
+
+std::string SamPlayer::RandomName(int avatarId) {
+  const auto& list = NamesFor(avatarId);
+  return list[static_cast<size_t>(engine::Random::Int(0, static_cast<int>(list.size())))];
+}
+
+int64_t SamPlayer::RandomGoldBot(int stake) {
+  return static_cast<int64_t>(stake * (20 + engine::Random::Int(0, 40)));
+}
+
+void SamPlayer::SetInfo(int seat, int stake, int mode) {
+  m_Seat = seat;
+  if (seat == 0) {
+    g_lGold = Singleton<PlayerRole>::Instance().GetGold();
+    ShowIdentity(LOCAL_NAME, LocalAvatarId());
+  } else {
+    const int avatar = RandomAvatarId(seat, mode);
+    const std::string name = RandomName(avatar);
+    g_lGold = RandomGoldBot(stake);
+    ShowIdentity(name, avatar);
+  }
+  UpdateUILabelGold();
+}
+
+void SamPlayer::UpdateGold(int64_t change) {
+  int64_t sum;
+  if (__builtin_add_overflow(g_lGold, change, &sum)) {
+    sum = change > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  }
+  g_lGold = sum < 0 ? 0 : sum;
+  if (m_Seat == 0) Singleton<PlayerRole>::Instance().UpdateGold(change, false);
+}
+
+void SamPlayer::UpdateUILabelGold() {
+  if (!m_GoldLabel) return;
+  const int64_t gold = m_Seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : g_lGold;
+  m_GoldLabel->SetText(Singleton<FormatNumber>::Instance().FormatShorter(gold));
+  m_GoldLabel->node()->position.x = 17.f;
+  if (m_GoldCoin) m_GoldCoin->position.x = -(m_GoldLabel->TextWidth() / 2.f) - 1.f;
+}
