@@ -32,6 +32,8 @@ CardView::CardView(engine::Node* layer, const std::string& prefab, const CardLay
 void CardView::SetValue(uint8_t value, float scale, int index) {
   m_Value = value;
   m_Index = index;
+  // Named by card, so that scripts can tap one ("Cards/Hand/Card23").
+  m_Transform->set_name("Card" + std::to_string(value));
   face_sprite_->SetSprite(CardSpriteName(value));
   m_Transform->position = HandPosition(index);
   m_Transform->SetScale(scale);

@@ -119,6 +119,9 @@ class MatchTable {
   CardList m_ListCardPlayed;
   CardList m_ListCardUndealt;
 
+  // Every delayed action the table starts; Destroy stops them all.
+  engine::ActionGroup m_Actions;
+
   // ---- views
   std::vector<std::unique_ptr<CardView>> m_ListCardInHand;  // the local hand, in hand order
   std::vector<std::unique_ptr<CardView>> m_ListCardFight;   // on the table this round
@@ -272,8 +275,6 @@ class MatchTable {
   // The state of the match as the headless dump shows it.
   nlohmann::json DumpMatch() const;
   std::string StateName(int state) const;
-
-  engine::ActionGroup m_Actions;
 
  private:
   void BindWidgets();

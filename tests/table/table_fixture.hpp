@@ -1,0 +1,121 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/singleton.hpp"
+#include "platform/prefs.hpp"
+#include "profile/player_role.hpp"
+#include "support/headless_app.hpp"
+#include "table/sam_controller.hpp"
+
+namespace table_test {
+
+// The real game booted headless, in the lobby, then on the classic table.
+class TableTest : public test_support::HeadlessApp {
+ protected:
+  // Boots with table mode `mode` stored (0 keeps the default) and a wallet of `gold`, and
+  // enters the classic table.
+  void Enter(int mode = 0, int64_t gold = 1'000'000'000) {
+    if (mode) platform::Prefs::SetInt("mode_sam", mode);
+    Boot(true);
+    Advance(0.1);
+    ASSERT_EQ(app().main().m_GameState, GameState::HALL);
+    PlayerRole& role = Singleton<PlayerRole>::Instance();
+    role.UpdateGold(gold - role.GetGold(), false);
+    ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
+    ASSERT_EQ(app().main().m_GameState, GameState::SAM);
+  }
+
+  SamController& table() { return Singleton<SamController>::Instance(); }
+
+  void Step(double dt) { driver_->Advance(dt, dt); }
+
+  // Frames of `dt` until `done` holds or `seconds` of game time passed; whether it held.
+  bool RunUntil(const std::function<bool()>& done, double seconds, double dt = 1.0 / 60.0) {
+    for (double t = 0; t < seconds; t += dt) {
+      if (done()) return true;
+      Step(dt);
+    }
+    return done();
+  }
+
+  // Presses the start button through the driver, as a script does.
+  void PressStart() { ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnStart"})"), ""); }
+
+  // Presses the start button and runs to the Sâm phase (no instant win in the seeds used).
+  void StartToNotifySam() {
+    PressStart();
+    ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
+  }
+
+  // Puts the table in play with the given hands (in any order) and nothing on the table.
+  void SetUpPlay(const std::array<std::vector<uint8_t>, 4>& hands, int turn) {
+    SamController& t = table();
+    for (int s = 0; s < 4; ++s) {
+      MatchSeat* seat = t.Seat(s);
+      if (!seat) continue;
+      seat->g_ListCards.clear();
+      for (uint8_t c : hands[s]) seat->AddCard(c);
+      seat->SortCard();
+      seat->g_PlayState = MatchSeat::PLAY_NORMAL;
+    }
+    t.m_GameState = SamController::STATE_FIGHT_CARD;
+    t.m_bMatchPlaying = true;
+    t.m_FightTurn = turn;
+    t.m_PlayerIdLastBlock = t.currentPlayerBlockCard = t.lastPlayerBlockCard = -1;
+    t.m_CurrentSetOnTable.reset();
+    t.m_CurSingleCardOnTable = NO_CARD;
+  }
+
+  // Plays `cards` for the seat whose turn it is, as the table accepts a play.
+  void Play(std::initializer_list<uint8_t> cards) {
+    const CardList list(cards);
+    const std::span<const uint8_t> span(list.data(), list.size());
+    ASSERT_EQ(table().DoCheckFightCard(span), SamController::FIGHT_GRANTED);
+    table().DoPlayerFightGranted(span);
+    table().FindNextFightTurn();
+  }
+  void Pass() { table().OnPlayerSkip(); }
+};
+
+// Every card of the deck exactly once among the hands, the table, the earlier rounds and the
+// undealt cards; or no card at all once the table is cleared. Empty when it holds.
+inline std::string CardProblem(const SamController& t) {
+  std::array<int, 52> seen{};
+  int total = 0;
+  auto count = [&](const CardList& list, const char* where) -> std::string {
+    for (uint8_t c : list) {
+      if (c >= 52) return std::string("card ") + std::to_string(c) + " in " + where;
+      ++seen[c];
+      ++total;
+    }
+    return "";
+  };
+  for (int s = 0; s < 4; ++s) {
+    if (const MatchSeat* seat = t.Seat(s)) {
+      if (auto e = count(seat->g_ListCards, "a hand"); !e.empty()) return e;
+    }
+  }
+  for (auto [list, where] : {std::pair{&t.m_ListCardOnTable, "the table"},
+                             {&t.m_ListCardPlayed, "the played cards"},
+                             {&t.m_ListCardUndealt, "the undealt cards"}}) {
+    if (auto e = count(*list, where); !e.empty()) return e;
+  }
+  if (total == 0) return "";
+  for (int c = 0; c < 52; ++c) {
+    if (seen[c] != 1) {
+      return "card " + std::to_string(c) + " seen " + std::to_string(seen[c]) + " times (" +
+             std::to_string(total) + " cards)";
+    }
+  }
+  return "";
+}
+
+}  // namespace table_test

@@ -1,0 +1,822 @@
+// The classic table's flow on the real controller: deals, first turns, rounds, blocks, the
+// one-card warning, the Sâm phase and its settlement, the buttons, refused bot plays, the
+// layout of played and remaining cards, and leaving the table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "app/config.hpp"
+#include "app/scene_object_manager.hpp"
+#include "engine/random.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/widgets.hpp"
+#include "lobby/toast_ui.hpp"
+#include "table/sam_config.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table_test::CardProblem;
+
+class TableFlowTest : public table_test::TableTest {};
+
+bool Has(const CardList& list, uint8_t c) { return list.contains(c); }
+
+int CountFaces(const CardList& hand, std::initializer_list<int> faces) {
+  int n = 0;
+  for (uint8_t c : hand) {
+    for (int f : faces) n += CardFace(c) == f;
+  }
+  return n;
+}
+
+// ------------------------------------------------------------------ the deal
+
+TEST_F(TableFlowTest, ControlledDealFollowsItsThreePatternsAndDealsTheRestByPosition) {
+  for (int mode : {Config::MODE_SOLO, Config::MODE_3PLAYER, Config::MODE_FULL}) {
+    Enter(mode);
+    SamController& t = table();
+    std::map<int, int> patterns;
+    for (int deal = 0; deal < 150; ++deal) {
+      t.ResetMatch();
+      t.ControlDealCard(0);
+      const CardList hand = t.Seat(0)->g_ListCards;
+      ASSERT_EQ(hand.size(), 10);
+      // The shuffled deck split as the deal splits it: P the twos to fives, Q the rest.
+      CardList p, q;
+      for (uint8_t c : t.m_CardDealer->m_ArrCardsId) {
+        (CardFace(c) >= 1 && CardFace(c) <= 4 ? p : q).push_back(c);
+      }
+      const int twos = CountFaces(hand, {1});
+      const int lows = CountFaces(hand, {2, 3, 4});
+      CardList pattern;
+      ASSERT_TRUE(Has(hand, 1));
+      if (lows == 3) {  // pattern 0: both red twos and a three, a four and a five
+        ++patterns[0];
+        EXPECT_EQ(twos, 2);
+        EXPECT_TRUE(Has(hand, 14));
+        for (uint8_t c : hand) {
+          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
+        }
+      } else if (lows == 2) {  // pattern 1: three twos, a red five and a black five
+        ++patterns[1];
+        EXPECT_EQ(twos, 3);
+        EXPECT_EQ(CountFaces(hand, {2, 3}), 0);
+        EXPECT_TRUE(Has(hand, 14));
+        EXPECT_TRUE(Has(hand, 27) != Has(hand, 40));
+        EXPECT_TRUE(Has(hand, 4) != Has(hand, 17));
+        EXPECT_TRUE(Has(hand, 30) != Has(hand, 43));
+        for (uint8_t c : hand) {
+          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
+        }
+      } else {  // pattern 2: two twos, a three to five, a red Ace and a black Ace
+        ++patterns[2];
+        EXPECT_EQ(lows, 1);
+        EXPECT_EQ(twos, 2);
+        EXPECT_TRUE(Has(hand, 14) != Has(hand, 27));
+        EXPECT_TRUE(Has(hand, 0) || Has(hand, 13));
+        EXPECT_TRUE(Has(hand, 26) || Has(hand, 39));
+        for (uint8_t c : hand) {
+          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
+        }
+        // Which Aces the pattern took is seen from Q: the filling never takes an Ace that the
+        // pattern did not take before positions 0, 2, 4, 6, 8 were counted.
+        const uint8_t red = Has(hand, 0) && Has(hand, 13) ? NO_CARD : (Has(hand, 0) ? 0 : 13);
+        const uint8_t black = Has(hand, 26) && Has(hand, 39) ? NO_CARD : (Has(hand, 26) ? 26 : 39);
+        if (red != NO_CARD) pattern.push_back(red);
+        if (black != NO_CARD) pattern.push_back(black);
+        if (pattern.size() != 5) continue;  // both of a colour held: ambiguous, skip the fill check
+      }
+      ASSERT_EQ(pattern.size(), 5);
+      // The five filling cards stood at positions 0, 2, 4, 6 and 8 of what Q held then.
+      CardList restQ;
+      for (uint8_t c : q) {
+        if (!pattern.contains(c)) restQ.push_back(c);
+      }
+      for (int i : {0, 2, 4, 6, 8}) EXPECT_TRUE(Has(hand, restQ[i])) << "Q position " << i;
+      // R: the rest of P, then the rest of Q; the n-th bot seat takes n, n + 3, … n + 27.
+      CardList r;
+      for (uint8_t c : p) {
+        if (!hand.contains(c)) r.push_back(c);
+      }
+      for (uint8_t c : q) {
+        if (!hand.contains(c)) r.push_back(c);
+      }
+      int n = 0;
+      for (int s = 1; s < 4; ++s) {
+        const MatchSeat* bot = t.Seat(s);
+        if (!bot) continue;
+        CardList want;
+        for (int j = 0; j < 10; ++j) want.push_back(r[n + 3 * j]);
+        CardList got = bot->g_ListCards;
+        SortCard(std::span<uint8_t>(want.data(), want.size()));
+        SortCard(std::span<uint8_t>(got.data(), got.size()));
+        EXPECT_TRUE(got == want) << "mode " << mode << ", seat " << s;
+        ++n;
+      }
+      EXPECT_EQ(t.m_ListCardUndealt.size(), 52 - 10 * (n + 1));
+      EXPECT_EQ(CardProblem(t), "");
+    }
+    EXPECT_GT(patterns[0], 20) << mode;
+    EXPECT_GT(patterns[1], 20) << mode;
+    EXPECT_GT(patterns[2], 20) << mode;
+  }
+}
+
+TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove100000) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  PlayerRole& role = Singleton<PlayerRole>::Instance();
+  auto controlled = [&] {
+    // Only the controlled deal always gives seat 0 the two of hearts and another two.
+    return Has(t.Seat(0)->g_ListCards, 1) && CountFaces(t.Seat(0)->g_ListCards, {1}) >= 2;
+  };
+  auto deal = [&] {
+    t.ResetMatch();
+    t.DealCard();
+    t.m_Actions.StopAll();  // the deal animation is not needed here
+  };
+  for (int i = 1; i <= 5; ++i) {
+    deal();
+    EXPECT_TRUE(controlled()) << "deal " << i;
+    EXPECT_EQ(platform::Prefs::GetInt("count_control_deal_card", 0), i);
+  }
+  // Later deals are plain unless the streak without a two asks for help.
+  int plainTwoOfHearts = 0;
+  for (int i = 0; i < 60; ++i) {
+    t.m_CountMatchNotCardTwo = 0;
+    deal();
+    plainTwoOfHearts += controlled();
+  }
+  EXPECT_LT(plainTwoOfHearts, 20);
+  // Two or more matches without a two: always helped; one: two times in three.
+  int helped = 0;
+  for (int i = 0; i < 300; ++i) {
+    t.m_CountMatchNotCardTwo = 2 + i % 3;
+    deal();
+    EXPECT_TRUE(controlled());
+    t.m_CountMatchNotCardTwo = 1;
+    deal();
+    helped += controlled();
+  }
+  EXPECT_GT(helped, 300 * 0.6);
+  EXPECT_LT(helped, 300 * 0.8);
+  // No help at all above 100000.
+  t.m_Bet = 500000;
+  role.g_CountMatchForControlDealCard = 0;
+  int highStake = 0;
+  for (int i = 0; i < 60; ++i) {
+    t.m_CountMatchNotCardTwo = 3;
+    deal();
+    highStake += controlled();
+  }
+  EXPECT_LT(highStake, 20);
+}
+
+TEST_F(TableFlowTest, StreakWithoutATwoCountsTheTwoOfSpadesAsNoTwo) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  Singleton<PlayerRole>::Instance().g_CountMatchForControlDealCard = 100;
+  int sawOnlySpades = 0;
+  for (int i = 0; i < 400; ++i) {
+    const int before = t.m_CountMatchNotCardTwo = i % 2;
+    t.ResetMatch();
+    t.DealCard();
+    t.m_Actions.StopAll();
+    const CardList& hand = t.Seat(0)->g_ListCards;
+    const bool anotherTwo = Has(hand, 1) || Has(hand, 14) || Has(hand, 27);
+    if (Has(hand, 40) && !anotherTwo) ++sawOnlySpades;
+    EXPECT_EQ(t.m_CountMatchNotCardTwo, anotherTwo ? 0 : before + 1);
+  }
+  EXPECT_GT(sawOnlySpades, 0);
+}
+
+TEST_F(TableFlowTest, DealAnimatesForTwoPointTwoSecondsThenOpensTheSamPhase) {
+  Enter(Config::MODE_SOLO);
+  SamController& t = table();
+  PressStart();
+  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+  EXPECT_TRUE(t.m_bMatchPlaying);
+  EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
+  EXPECT_FALSE(t.m_BtnStart->node()->active());
+  Advance(2.15);
+  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+  Advance(0.1);
+  EXPECT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
+  // Hand views at -380 + 88 i, y -206, scale 1.2: ten cards span -380 to 412.
+  ASSERT_EQ(t.m_ListCardInHand.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    const engine::Node* n = t.m_ListCardInHand[static_cast<size_t>(i)]->m_Transform;
+    EXPECT_TRUE(n->active());
+    EXPECT_FLOAT_EQ(n->position.x, -380.f + 88.f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(n->position.y, -206.f);
+    EXPECT_FLOAT_EQ(n->scale.x, 1.2f);
+  }
+  EXPECT_TRUE(t.m_ListCardEffect.empty());
+  // The bot (seat 2 in this mode) shows its stack with its count; every seat sits to play.
+  EXPECT_FALSE(t.Occupied(1));
+  EXPECT_FALSE(t.Occupied(3));
+  EXPECT_TRUE(t.m_CardUpOpponent[2]->m_Transform->active());
+  EXPECT_EQ(t.m_LBCardCount[2]->text(), "10");
+  EXPECT_EQ(t.Seat(0)->m_Transform->position, (engine::Vec2{-520.f, -204.f}));
+  EXPECT_EQ(t.Seat(2)->m_Transform->position, (engine::Vec2{100.f, 280.f}));
+  EXPECT_EQ(CardProblem(t), "");
+}
+
+// ------------------------------------------------------------------ the Sâm phase
+
+TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  ASSERT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
+  // Keep the bots from ending the phase early.
+  for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+  std::vector<std::string> shown;
+  while (t.m_GameState == SamController::STATE_NOTIFY_SAM) {
+    Step(1.0 / 60.0);
+    if (t.m_GameState != SamController::STATE_NOTIFY_SAM) break;
+    const std::string text = t.m_LBNotifySamTime->text();
+    if (shown.empty() || shown.back() != text) shown.push_back(text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NORMAL);
+  EXPECT_FALSE(t.m_NotifySamGO->active());
+}
+
+TEST_F(TableFlowTest, AllDeclinedStartsPlayWhenTheLastBotAnswers) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  // Bots that decline: plain hands without a Sâm.
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnCancelSam"})"), "");
+  EXPECT_TRUE(t.Seat(0)->g_bCanceledSam);
+  EXPECT_FALSE(t.m_BtCancelSam->node()->active());
+  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
+  float latest = 0.f;
+  for (int s = 1; s < 4; ++s) {
+    EXPECT_GE(t.Seat(s)->g_fTimeNotifySam, 0.9f);
+    EXPECT_LE(t.Seat(s)->g_fTimeNotifySam, 1.9f);
+    latest = std::max(latest, t.Seat(s)->g_fTimeNotifySam);
+  }
+  EXPECT_EQ(t.m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "HỦY SÂM");
+  ASSERT_TRUE(RunUntil([&] { return t.m_GameState != SamController::STATE_NOTIFY_SAM; }, 3));
+  if (t.m_MatchMode == SamController::MATCH_NORMAL) {
+    EXPECT_LT(10.f - t.m_fTimeNotifySam, latest + 0.2f + 0.1f);
+  }
+}
+
+TEST_F(TableFlowTest, LocalAnnouncementLeadsAndStopsTheBots) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnNotifySam"})"), "");
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
+  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NOTIFY_SAM);
+  EXPECT_EQ(t.m_PlayerIdNotifySam, 0);
+  EXPECT_EQ(t.m_FightTurn, 0);
+  EXPECT_TRUE(t.m_BtnFight->node()->active());
+  EXPECT_FALSE(t.m_BtnPass->node()->active());  // a lead
+  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
+  EXPECT_EQ(t.m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "BÁO SÂM");
+  // The status shows about 1.7 s.
+  Advance(1.65);
+  EXPECT_TRUE(t.m_StatusGO[0]->active());
+  Advance(0.1);
+  EXPECT_FALSE(t.m_StatusGO[0]->active());
+  for (int s = 1; s < 4; ++s) EXPECT_FALSE(t.Seat(s)->g_bNotifiedSam);
+}
+
+TEST_F(TableFlowTest, BotAnnouncementTakesTheLeadAndHidesTheLocalButtons) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  MatchSeat* plain = t.Seat(1);  // scattered singles: declines
+  plain->g_ListCards = CardList{0, 14, 28, 42, 5, 19, 33, 47, 10, 24};
+  plain->SortCard();
+  t.BotNotifySam(1);
+  EXPECT_TRUE(t.Seat(1)->g_bCanceledSam);
+  // A hand the bot logic announces: a straight from 3 to Q.
+  MatchSeat* bot = t.Seat(3);
+  bot->g_ListCards.clear();
+  for (uint8_t c : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) bot->AddCard(static_cast<uint8_t>(c + 26));
+  bot->SortCard();
+  t.BotNotifySam(3);
+  EXPECT_EQ(t.m_PlayerIdNotifySam, 3);
+  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NOTIFY_SAM);
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
+  EXPECT_EQ(t.m_FightTurn, 3);
+  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
+  EXPECT_FALSE(t.m_BtCancelSam->node()->active());
+  // The local buttons no longer do anything.
+  t.OnNotifySamBtn();
+  EXPECT_EQ(t.m_PlayerIdNotifySam, 3);
+}
+
+// ------------------------------------------------------------------ turns and rounds
+
+TEST_F(TableFlowTest, FirstTurnGoesToThePreviousWinnerElseARandomSeat) {
+  std::set<int> firsts;
+  for (int seed = 0; seed < 40; ++seed) {
+    Enter(Config::MODE_FULL);
+    engine::Random::Get().Seed(static_cast<uint64_t>(seed));
+    SamController& t = table();
+    t.m_Winner = -1;
+    StartToNotifySam();
+    if (t.m_GameState != SamController::STATE_NOTIFY_SAM) continue;  // an instant win
+    t.FinishNotifySam();
+    firsts.insert(t.m_FightTurn);
+  }
+  EXPECT_EQ(firsts, (std::set<int>{0, 1, 2, 3}));
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  t.m_Winner = 3;
+  StartToNotifySam();
+  t.FinishNotifySam();
+  EXPECT_EQ(t.m_FightTurn, 3);
+  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_TRUE(t.Seat(3)->TimeBarShown());
+  EXPECT_GE(t.m_fTimeBotFight, 0.5f);
+  EXPECT_LE(t.m_fTimeBotFight, 1.0f);
+}
+
+TEST_F(TableFlowTest, RoundReturnsToTheLastPlayerWhoLeadsAgain) {
+  Enter(Config::MODE_FULL);
+  SetUpPlay({{{1, 2, 3}, {15, 16, 17, 30}, {28, 29, 33}, {41, 42, 44}}}, 1);
+  SamController& t = table();
+  Play({15});  // seat 1 leads the three of diamonds
+  EXPECT_EQ(t.m_FightTurn, 2);
+  Pass();
+  Pass();
+  Pass();  // 2, 3 and 0 pass: back to seat 1
+  EXPECT_EQ(t.m_FightTurn, 1);
+  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(t.m_CurSingleCardOnTable, NO_CARD);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(t.Seat(s)->g_PlayState, MatchSeat::PLAY_NORMAL);
+  EXPECT_TRUE(t.m_ListCardFight.empty());
+  EXPECT_EQ(t.m_ListCardPlayed, (CardList{15}));
+  // A pass by the only seat still able to play ends the round at the last player.
+  Play({16});  // seat 1 leads a four
+  Play({33});  // seat 2 answers with an eight
+  EXPECT_EQ(t.m_FightTurn, 3);
+  Pass();  // 3
+  Pass();  // 0
+  EXPECT_EQ(t.m_FightTurn, 1);
+  Pass();  // 1 passes: seat 2 made the last play
+  EXPECT_EQ(t.m_FightTurn, 2);
+  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(t.Seat(1)->g_LastCardFight, MatchSeat::LAST_FIGHT_PASS);
+}
+
+TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
+  Enter(Config::MODE_3PLAYER);
+  SetUpPlay({{{1, 2}, {15}, {28, 29}, {}}}, 1);
+  SamController& t = table();
+  Play({15});
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_FALSE(t.m_bMatchPlaying);
+  EXPECT_EQ(t.m_Winner, 1);
+  EXPECT_TRUE(t.m_BtnBackToLobby->interactable);
+  EXPECT_EQ(platform::Prefs::GetInt("sam_imp", -1), 0);
+  // The remaining cards are laid out, then the table offers the next match.
+  Advance(2);
+  EXPECT_EQ(t.m_ListCardShow.size(), 4u);
+  Advance(10);
+  EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
+  EXPECT_TRUE(t.m_BtnStart->node()->active());
+  EXPECT_EQ(CardProblem(t), "");
+}
+
+// ------------------------------------------------------------------ blocks
+
+TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
+  Enter(Config::MODE_FULL, 100000);
+  SamController& t = table();
+  PlayerRole& role = Singleton<PlayerRole>::Instance();
+  // A two, blocked by four sevens, blocked by four nines: the last blocker takes 2 × 15 stakes
+  // from the seat it blocked (whose 10000 gold does not cover it); the seat of the two pays
+  // nothing.
+  SetUpPlay({{{1, 3, 4}, {6, 19, 32, 45, 10}, {8, 21, 34, 47, 11}, {2, 16, 30}}}, 0);
+  t.Player(1)->g_lGold = 10000;
+  const int64_t gold2 = t.Player(2)->g_lGold;
+  Play({1});
+  Play({6, 19, 32, 45});
+  EXPECT_EQ(t.m_PenaltyBlockState, SamController::BLOCK_TWO_BY_FOUR_KIND);
+  Play({8, 21, 34, 47});
+  EXPECT_EQ(t.m_PenaltyBlockState, SamController::BLOCK_FOUR_KIND_BY_FOUR_KIND);
+  EXPECT_EQ(t.m_ListSpecialSetFighted.size(), 3u);
+  Pass();  // 3
+  Pass();  // 0
+  EXPECT_EQ(t.Player(2)->g_lGold, gold2);  // nothing paid before the round ends
+  Pass();  // 1: the round ends at seat 2
+  EXPECT_EQ(t.m_FightTurn, 2);
+  EXPECT_EQ(t.Player(2)->g_lGold, gold2 + 30000);
+  EXPECT_EQ(t.Player(1)->g_lGold, 0);
+  EXPECT_EQ(role.GetGold(), 100000);
+  EXPECT_TRUE(t.m_ListSpecialSetFighted.empty());
+  EXPECT_TRUE(t.m_WinLabelGO[2]->active());
+  EXPECT_EQ(t.m_WinLabelGO[2]->Get<engine::Label>()->text(), "+30.000");
+  EXPECT_EQ(t.m_LoseLabelGO[1]->Get<engine::Label>()->text(), "-30.000");
+  Advance(2.6);  // hidden 2 s after their 0.5 s move
+  EXPECT_FALSE(t.m_WinLabelGO[2]->active());
+
+  // The local player's two blocked: the wallet pays 15 stakes at the round end.
+  SetUpPlay({{{1, 3, 4}, {6, 19, 32, 45, 10}, {9, 11}, {2, 16}}}, 0);
+  const int64_t gold1 = t.Player(1)->g_lGold;
+  Play({1});
+  Play({6, 19, 32, 45});
+  Pass();
+  Pass();
+  Pass();
+  EXPECT_EQ(role.GetGold(), 100000 - 15000);
+  EXPECT_EQ(t.Player(1)->g_lGold, gold1 + 15000);
+  EXPECT_EQ(t.m_LoseLabelGO[0]->position.x, 70.f - 640.f);
+}
+
+TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  struct Case {
+    std::array<std::vector<uint8_t>, 4> hands;
+    std::vector<uint8_t> lead;  // then every other seat passes
+  };
+  const std::vector<Case> cases = {
+      {{{{1, 3}, {6, 19, 32, 45, 2}, {9, 10}, {16, 17}}}, {1}},                // a lone two
+      {{{{6, 19, 32, 45, 3}, {2, 16}, {9, 10}, {17, 18}}}, {6, 19, 32, 45}},  // a lone four
+      {{{{1, 14, 3}, {6, 19, 32, 45, 2}, {9, 10}, {17, 18}}}, {1, 14}},        // a pair of twos
+  };
+  for (const Case& c : cases) {
+    SetUpPlay(c.hands, 0);
+    std::array<int64_t, 4> before{};
+    for (int s = 1; s < 4; ++s) before[s] = t.Player(s)->g_lGold;
+    const int64_t wallet = Singleton<PlayerRole>::Instance().GetGold();
+    const CardList lead(std::span<const uint8_t>(c.lead.data(), c.lead.size()));
+    ASSERT_EQ(t.DoCheckFightCard(std::span<const uint8_t>(lead.data(), lead.size())),
+              SamController::FIGHT_GRANTED);
+    t.DoPlayerFightGranted(std::span<const uint8_t>(lead.data(), lead.size()));
+    t.FindNextFightTurn();
+    if (c.lead.size() == 2) {  // four sevens cannot answer a pair of twos
+      const CardList four{6, 19, 32, 45};
+      EXPECT_NE(t.DoCheckFightCard(std::span<const uint8_t>(four.data(), four.size())),
+                SamController::FIGHT_GRANTED);
+    }
+    Pass();
+    Pass();
+    Pass();
+    EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+    EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), wallet);
+    for (int s = 1; s < 4; ++s) EXPECT_EQ(t.Player(s)->g_lGold, before[s]);
+  }
+}
+
+// ------------------------------------------------------------------ the one-card warning
+
+TEST_F(TableFlowTest, OneCardWarningOnlyForALeadAndWithdrawnByAPass) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  SetUpPlay({{{2, 5}, {3, 9}, {28, 29, 30}, {41, 46}}}, 1);
+  Play({3});  // seat 1 leads and keeps one card
+  EXPECT_TRUE(t.Seat(1)->g_bNotifyOne);
+  EXPECT_EQ(t.m_CardCheckPenaltyOne, 3);
+  EXPECT_EQ(t.m_StatusGO[1]->FindComponent<engine::Label>("Text")->text(), "BÁO 1");
+  Play({30});  // seat 2 follows (not a lead), keeps two
+  Play({46});  // seat 3 follows and keeps one: no warning
+  EXPECT_FALSE(t.Seat(3)->g_bNotifyOne);
+  Pass();  // 0
+  EXPECT_EQ(t.m_FightTurn, 1);
+  Pass();  // 1 passes: its warning goes
+  EXPECT_FALSE(t.Seat(1)->g_bNotifyOne);
+  EXPECT_EQ(t.Seat(1)->g_LastCardFight, MatchSeat::LAST_FIGHT_PASS);
+  // A pair lead that leaves one card warns, and records no card.
+  SetUpPlay({{{2, 15, 5}, {9, 10}, {28, 29, 30}, {41, 42}}}, 0);
+  Play({2, 15});
+  EXPECT_TRUE(t.Seat(0)->g_bNotifyOne);
+  EXPECT_EQ(t.m_CardCheckPenaltyOne, NO_CARD);
+  EXPECT_EQ(t.Seat(0)->g_LastCardFight, MatchSeat::LAST_FIGHT_SET);
+  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
+}
+
+TEST_F(TableFlowTest, SeatThatPaysForEverybodyHeldABetterCardAndDidNotPlayIt) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  // Seat 1 warned with a single 4 (byte 3). Seat 2 then led… its highest card (an Ace) beats
+  // the 4 and its latest single was lower: it qualifies; seat 3 passed holding only lower cards.
+  SetUpPlay({{{5, 6}, {3, 9}, {2, 13}, {41}}}, 1);
+  t.m_CardCheckPenaltyOne = 3;
+  t.Seat(1)->g_bNotifyOne = true;
+  t.Seat(2)->g_LastCardFight = 2;
+  t.Seat(3)->g_LastCardFight = MatchSeat::LAST_FIGHT_PASS;
+  t.Seat(0)->g_LastCardFight = NO_CARD;
+  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), 2);
+  t.Seat(2)->g_LastCardFight = 13;  // played its best: no longer
+  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
+  t.m_CardCheckPenaltyOne = NO_CARD;
+  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
+}
+
+// ------------------------------------------------------------------ the announced match
+
+TEST_F(TableFlowTest, AnnouncedSamFailsAtTheFirstBeatAndPaysEveryOpponent) {
+  Enter(Config::MODE_FULL, 1'000'000);
+  SamController& t = table();
+  SetUpPlay({{{4, 5}, {2, 3, 28}, {30, 31}, {41, 42}}}, 1);
+  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
+  t.m_PlayerIdNotifySam = 1;
+  std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(), t.Player(1)->g_lGold,
+                                t.Player(2)->g_lGold, t.Player(3)->g_lGold};
+  t.m_Winner = 2;
+  Play({2});
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
+  Play({30});  // seat 2 beats the announcer
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_FALSE(t.m_bMatchPlaying);
+  EXPECT_EQ(t.Player(1)->g_lGoldChange, -60000);
+  for (int s : {0, 2, 3}) EXPECT_EQ(t.Player(s)->g_lGoldChange, 20000) << s;
+  EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), before[0] + 20000);
+  EXPECT_EQ(t.Player(1)->g_lGold, std::max<int64_t>(0, before[1] - 60000));
+  EXPECT_EQ(t.Player(2)->g_lGold, before[2] + 20000);
+  EXPECT_EQ(t.m_Winner, 2);  // a failed announcement records no winner
+}
+
+TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
+  struct Case {
+    int mode;
+    std::array<std::vector<uint8_t>, 4> hands;
+    std::vector<uint8_t> last;  // the announcer's last play, after a lead of 2 (a three)
+    int64_t announcerChange, othersChange;
+  };
+  const std::vector<Case> cases = {
+      {Config::MODE_FULL, {{{4, 5}, {2, 9}, {30}, {41}}}, {9}, 60, -20},
+      {Config::MODE_SOLO, {{{4, 5}, {}, {2, 9}, {}}}, {9}, 20, -20},
+      {Config::MODE_3PLAYER, {{{4, 5}, {2, 1}, {30}, {}}}, {1}, -40, 20},          // a single two
+      {Config::MODE_FULL, {{{4, 5}, {2, 1, 14}, {30}, {41}}}, {1, 14}, -60, 20},  // a pair of twos
+  };
+  for (const Case& c : cases) {
+    Enter(c.mode, 1'000'000);
+    SamController& t = table();
+    const int announcer = c.mode == Config::MODE_SOLO ? 2 : 1;
+    SetUpPlay(c.hands, announcer);
+    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
+    t.m_PlayerIdNotifySam = announcer;
+    Play({2});
+    while (t.m_FightTurn != announcer) Pass();
+    const CardList last(std::span<const uint8_t>(c.last.data(), c.last.size()));
+    ASSERT_EQ(t.DoCheckFightCard(std::span<const uint8_t>(last.data(), last.size())),
+              SamController::FIGHT_GRANTED);
+    t.DoPlayerFightGranted(std::span<const uint8_t>(last.data(), last.size()));
+    t.FindNextFightTurn();
+    ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH) << c.mode;
+    EXPECT_EQ(t.m_Winner, announcer);
+    for (int s = 0; s < 4; ++s) {
+      if (!t.Occupied(s)) continue;
+      EXPECT_EQ(t.Player(s)->g_lGoldChange, (s == announcer ? c.announcerChange : c.othersChange) * 1000)
+          << "mode " << c.mode << ", seat " << s;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ the local player's buttons
+
+TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  t.m_Winner = 0;
+  t.FinishNotifySam();
+  ASSERT_EQ(t.m_FightTurn, 0);
+  EXPECT_FALSE(t.m_BtnPass->node()->active());
+  t.OnPassBtn();  // a pass at a lead is ignored
+  EXPECT_EQ(t.m_FightTurn, 0);
+  t.OnFightBtn();
+  EXPECT_EQ(ToastUI::instance->Text(), "Bạn chưa chọn lá bài để đánh!");
+  // Two cards of different ranks that make no set: refused, the selection stays.
+  CardView* a = t.m_ListCardInHand[0].get();
+  CardView* b = t.m_ListCardInHand[9].get();
+  ASSERT_NE(CardRank(a->GetValue()), CardRank(b->GetValue()));
+  a->OnClickBtn();
+  b->OnClickBtn();
+  t.m_ListCardInHand[0]->g_bCheckSuggestion = false;
+  t.m_ListCardInHand[9]->g_bCheckSuggestion = false;
+  for (auto& v : t.m_ListCardInHand) {
+    if (v.get() != a && v.get() != b && v->OnSelected()) v->OnClickBtn();
+  }
+  t.OnFightBtn();
+  EXPECT_EQ(ToastUI::instance->Text(), "Bài đánh không hợp lệ!");
+  EXPECT_TRUE(a->OnSelected());
+  EXPECT_TRUE(b->OnSelected());
+  EXPECT_EQ(t.Seat(0)->CardCount(), 10);
+  // A selected card rises 20 above the hand line.
+  Advance(0.2);
+  EXPECT_FLOAT_EQ(a->m_Transform->position.y, -186.f);
+  // One card is a play; it moves to the table at seat 0's place, the hand closes up.
+  b->OnClickBtn();
+  const uint8_t played = a->GetValue();
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnFight"})"), "");
+  EXPECT_EQ(t.Seat(0)->CardCount(), 9);
+  EXPECT_EQ(t.m_CurSingleCardOnTable, played);
+  EXPECT_FALSE(t.m_BtnFight->node()->active());
+  EXPECT_EQ(t.m_FightTurn, 1);
+  Advance(0.3);
+  ASSERT_EQ(t.m_ListCardFight.size(), 1u);
+  EXPECT_EQ(t.m_ListCardFight[0]->m_Transform->position, (engine::Vec2{-140.f, -100.f}));
+  EXPECT_FLOAT_EQ(t.m_ListCardFight[0]->m_Transform->scale.x, 0.86f);
+  for (size_t i = 0; i < t.m_ListCardInHand.size(); ++i) {
+    EXPECT_FLOAT_EQ(t.m_ListCardInHand[i]->m_Transform->position.x, -380.f + 88.f * i);
+  }
+  // Pressing fight while a bot is to play does nothing.
+  t.m_ListCardInHand[0]->OnClickBtn();
+  t.OnFightBtn();
+  EXPECT_EQ(t.Seat(0)->CardCount(), 9);
+}
+
+TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  t.FinishNotifySam();
+  SetUpPlay({{{2, 3}, {1, 9}, {28, 29, 30}, {41, 42}}}, 1);
+  Play({1});  // a two: seat 0's threes and fours cannot answer it
+  Pass();
+  Pass();
+  ASSERT_EQ(t.m_FightTurn, 0);
+  EXPECT_TRUE(t.m_BtnPass->node()->active());
+  EXPECT_TRUE(t.m_HintArrow->active());
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnPass"})"), "");
+  EXPECT_EQ(t.m_FightTurn, 1);  // back to the two: the round ends
+  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_FALSE(t.m_HintArrow->active());
+}
+
+TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  t.m_Winner = 0;
+  t.FinishNotifySam();
+  // A hand with a straight 3-4-5: tapping the 3 at a lead selects a straight through it.
+  MatchSeat* local = t.Seat(0);
+  local->g_ListCards = CardList{2, 16, 30, 8, 10};
+  local->SortCard();
+  for (auto& v : t.m_ListCardInHand) v->Destroy();
+  t.m_ListCardInHand.clear();
+  for (int i = 0; i < local->CardCount(); ++i) {
+    t.m_ListCardInHand.push_back(std::make_unique<CardView>(
+        t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand, local->g_ListCards[i],
+        1.2f, i, CARD_IN_HAND));
+  }
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"Hand/Card2"})"), "");
+  Step(1.0 / 60.0);
+  int selected = 0;
+  for (auto& v : t.m_ListCardInHand) selected += v->OnSelected();
+  EXPECT_EQ(selected, 3);
+}
+
+// ------------------------------------------------------------------ refused bot plays
+
+TEST_F(TableFlowTest, RefusedBotPlayIsLoggedThenTheBotPassesOrLeadsItsLowestCard) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  // A table set whose kind does not match its cards: the bots answer the straight they see,
+  // the check refuses it against the recorded kind.
+  SetUpPlay({{{40, 41}, {4, 5, 6, 7, 8}, {30, 31}, {42, 43}}}, 1);
+  t.m_PlayerIdLastBlock = t.currentPlayerBlockCard = 0;
+  t.m_CurrentSetOnTable = SamCardSet(CardList{2, 3, 17}, SamCardSet::PAIR);
+  const CardList answer = t.ChooseBotPlay(1);
+  ASSERT_FALSE(answer.empty());
+  test_support::LogCapture log;
+  t.OnBotFight();
+  EXPECT_TRUE(log.Contains(" ------------- "));
+  EXPECT_TRUE(log.Contains("BOT đánh không hợp lệ! : 1"));
+  EXPECT_TRUE(log.Contains("BOT card : 4 - 5 - 6 - 7 - 8 - "));
+  EXPECT_TRUE(log.Contains("FIGHT card : "));
+  EXPECT_TRUE(log.Contains("CARD IN TABLE card : 2 - 3 - 17 - "));
+  EXPECT_EQ(t.Seat(1)->g_PlayState, MatchSeat::PLAY_SKIP);  // it passed
+  EXPECT_EQ(t.Seat(1)->CardCount(), 5);
+  EXPECT_EQ(t.m_FightTurn, 2);
+  // At a lead a bot that has nothing to propose plays its lowest card: here a bot that did not
+  // announce, leading in an announced match.
+  SetUpPlay({{{40, 41}, {4, 5, 6}, {30, 31}, {42, 43}}}, 2);
+  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
+  t.m_PlayerIdNotifySam = 1;
+  t.OnBotFight();
+  EXPECT_EQ(t.Seat(2)->CardCount(), 1);
+  EXPECT_EQ(t.m_CurSingleCardOnTable, 30);  // its lowest card, the five of clubs
+  EXPECT_EQ(t.m_FightTurn, 3);
+}
+
+// ------------------------------------------------------------------ layout
+
+TEST_F(TableFlowTest, PlayedCardsSitAtTheSeatPlacesWithTheOneBotOffsets) {
+  Enter(Config::MODE_SOLO);
+  SamController& t = table();
+  SetUpPlay({{{2, 3, 4, 5, 40}, {}, {28, 29, 30, 36}, {}}}, 2);
+  t.OnBotFight();  // the bot leads from its stack
+  Advance(0.3);
+  ASSERT_FALSE(t.m_ListCardFight.empty());
+  const size_t botCards = t.m_ListCardFight.size();
+  for (size_t k = 0; k < botCards; ++k) {
+    EXPECT_EQ(t.m_ListCardFight[k]->m_Transform->position,
+              (engine::Vec2{-140.f + 48.f * static_cast<float>(k), 140.f - 20.f}));
+    EXPECT_FLOAT_EQ(t.m_ListCardFight[k]->m_Transform->scale.x, 0.86f);
+    EXPECT_TRUE(t.m_ListCardFight[k]->IsHighlight());
+  }
+  EXPECT_EQ(t.m_LBCardCount[2]->text(), std::to_string(4 - botCards));
+  // The local player answers through its hand: the earlier cards dim, its own sit 30 higher.
+  ASSERT_EQ(t.m_FightTurn, 0);
+  t.ResetMatch();  // fresh views of a hand the local player can answer with
+  SetUpPlay({{{2, 3, 4, 5, 40}, {}, {28, 36}, {}}}, 2);
+  t.OnBotFight();  // two singles: it leads one of them
+  ASSERT_FALSE(t.m_CurrentSetOnTable);
+  for (int i = 0; i < t.Seat(0)->CardCount(); ++i) {
+    t.m_ListCardInHand.push_back(std::make_unique<CardView>(
+        t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand, t.Seat(0)->g_ListCards[i],
+        1.2f, i, CARD_IN_HAND));
+  }
+  t.m_ListCardInHand.back()->OnClickBtn();  // the two of spades beats any single card
+  t.m_ListCardInHand.back()->g_bCheckSuggestion = false;
+  t.OnFightBtn();
+  Advance(0.3);
+  ASSERT_EQ(t.m_ListCardFight.size(), 2u);
+  EXPECT_FALSE(t.m_ListCardFight[0]->IsHighlight());
+  EXPECT_EQ(t.m_ListCardFight[1]->m_Transform->position, (engine::Vec2{-140.f, -100.f + 30.f}));
+}
+
+TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  SetUpPlay({{{2, 3, 4}, {5, 6, 7, 8}, {28, 29}, {41, 42, 43, 44, 45}}}, 1);
+  t.ShowCardRemainWhenFinish(0.f);
+  Advance(1.5);
+  std::map<int, std::vector<float>> xs;
+  for (const auto& v : t.m_ListCardShow) {
+    const uint8_t c = v->GetValue();
+    const int seat = c <= 4 ? 0 : c <= 8 ? 1 : c <= 29 ? 2 : 3;
+    xs[seat].push_back(v->m_Transform->position.x);
+  }
+  EXPECT_EQ(xs[1], (std::vector<float>{350.f, 390.f, 430.f, 470.f}));  // the row ends at 470
+  EXPECT_EQ(xs[3], (std::vector<float>{-470.f, -430.f, -390.f, -350.f, -310.f}));
+  EXPECT_EQ(xs[0], (std::vector<float>{-40.f, 0.f, 40.f}));  // centred
+  EXPECT_EQ(xs[2], (std::vector<float>{-20.f, 20.f}));
+  for (const auto& v : t.m_ListCardShow) {
+    EXPECT_FLOAT_EQ(v->m_Transform->scale.x, 0.86f);
+    EXPECT_EQ(v->m_Transform->Find("Face")->color, engine::Color::Gray(0.9f));
+  }
+}
+
+// ------------------------------------------------------------------ entering and leaving
+
+TEST_F(TableFlowTest, StartIsRefusedWithoutFifteenStakes) {
+  Enter(Config::MODE_FULL, 14999);
+  SamController& t = table();
+  PressStart();
+  EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
+  EXPECT_EQ(ToastUI::instance->Text(), "Rất tiếc, bạn không đủ 15.000");
+  EXPECT_EQ(ToastUI::instance->m_ItemSpr->sprite_name, "item_gold");
+  Singleton<PlayerRole>::Instance().UpdateGold(1, false);
+  PressStart();
+  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+}
+
+TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
+  Enter(Config::MODE_3PLAYER);
+  SamController& t = table();
+  auto d = Dump();
+  EXPECT_EQ(d["state"], "__SAM__");
+  EXPECT_EQ(d["audio"]["music"], "");
+  EXPECT_EQ(d["controller"]["table_state"], "STATE_NEW_MATCH");
+  EXPECT_EQ(d["controller"]["table_mode"], Config::MODE_3PLAYER);
+  EXPECT_TRUE(d["controller"]["seats"][3].is_null());
+  EXPECT_TRUE(Singleton<SceneObjectManager>::Instance().g_NormalBackgroundGO->active());
+  EXPECT_EQ(t.m_BtnStart->node()->position, (engine::Vec2{0.f, -80.f}));
+  // A match leaves no pending action behind when the table is torn down.
+  Advance(0.1);
+  const size_t idle = engine::Scheduler::Get().PendingCount();
+  PressStart();
+  EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
+  EXPECT_NE(Run(R"({"cmd":"click","node":"BtnBackToLobby"})"), "");
+  Advance(1);
+  t.Destroy();
+  Advance(0.1);
+  EXPECT_LE(engine::Scheduler::Get().PendingCount(), idle);
+  Advance(5);
+  EXPECT_EQ(t.m_Root, nullptr);
+  // Built again, back in the lobby through its button.
+  t.Init();
+  EXPECT_EQ(t.m_Winner, -1);
+  EXPECT_EQ(t.m_CountMatchNotCardTwo, 0);
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnBackToLobby"})"), "");
+  EXPECT_EQ(app().main().m_GameState, GameState::HALL);
+  EXPECT_TRUE(Dump()["controller"].empty());
+  EXPECT_EQ(Dump()["audio"]["music"], "background");
+}
+
+TEST_F(TableFlowTest, AutoplayCommandNeedsOnOrOff) {
+  Enter(Config::MODE_SOLO);
+  EXPECT_NE(Run(R"({"cmd":"autoplay"})").find("autoplay needs"), std::string::npos);
+  EXPECT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
+  EXPECT_TRUE(table().m_bAutoplay);
+  EXPECT_NE(Run(R"({"cmd":"goto","mode":"tower"})").find("goto needs"), std::string::npos);
+}
+
+}  // namespace
