@@ -72,7 +72,9 @@ void CardView::SetMark(bool mark) {
   if (mark_) mark_->SetActive(mark);
 }
 
-void CardView::SetColorCardRemain() { face_->color = layout_->remain; }
+void CardView::SetColorCardRemain() {
+  face_->color = layout_->remain;
+}
 
 void CardView::MoveSelection(bool selected) {
   m_bSelected = selected;
@@ -87,9 +89,13 @@ void CardView::MoveSelection(bool selected) {
   });
 }
 
-void CardView::Select() { MoveSelection(true); }
+void CardView::Select() {
+  MoveSelection(true);
+}
 
-void CardView::UnSelect() { MoveSelection(false); }
+void CardView::UnSelect() {
+  MoveSelection(false);
+}
 
 void CardView::OnClickBtn() {
   if (m_Type != CARD_IN_HAND) return;

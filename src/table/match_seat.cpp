@@ -34,9 +34,13 @@ void MatchSeat::Reset() {
   g_bCanceledSam = false;
 }
 
-void MatchSeat::SortCard() { ::SortCard(std::span<uint8_t>(g_ListCards.data(), g_ListCards.size())); }
+void MatchSeat::SortCard() {
+  ::SortCard(std::span<uint8_t>(g_ListCards.data(), g_ListCards.size()));
+}
 
-void MatchSeat::AddCard(uint8_t card) { g_ListCards.push_back(card); }
+void MatchSeat::AddCard(uint8_t card) {
+  g_ListCards.push_back(card);
+}
 
 void MatchSeat::RemoveCards(std::span<const uint8_t> cards) {
   for (uint8_t c : cards) {
@@ -63,7 +67,9 @@ void MatchSeat::StartBet(float length) {
   dot_blinking_ = false;
 }
 
-bool MatchSeat::TimeBarShown() const { return m_TimeBarGO && m_TimeBarGO->active(); }
+bool MatchSeat::TimeBarShown() const {
+  return m_TimeBarGO && m_TimeBarGO->active();
+}
 
 void MatchSeat::Update(float delta) {
   if (!TimeBarShown() || m_TimeBet <= 0.f) return;

@@ -18,8 +18,8 @@ class Sprite;
 // classes from it.
 class MatchSeat : public BaseObject {
  public:
-  static constexpr int PLAY_NORMAL = 0;  // may still play in this round
-  static constexpr int PLAY_SKIP = 1;    // passed; out until the round ends
+  static constexpr int PLAY_NORMAL = 0;               // may still play in this round
+  static constexpr int PLAY_SKIP = 1;                 // passed; out until the round ends
   static constexpr uint8_t LAST_FIGHT_SET = NO_CARD;  // the latest action was a multi-card play
   static constexpr uint8_t LAST_FIGHT_PASS = 254;     // the latest action was a pass
 

@@ -17,7 +17,9 @@
 
 namespace {
 
-void Play(const char* sound) { Singleton<AudioManager>::Instance().PlaySound(sound); }
+void Play(const char* sound) {
+  Singleton<AudioManager>::Instance().PlaySound(sound);
+}
 
 engine::Button* FindButton(engine::Node* root, const char* path) {
   return root ? root->FindComponent<engine::Button>(path) : nullptr;
@@ -27,7 +29,9 @@ void SetShown(engine::Button* b, bool shown) {
   if (b) b->node()->SetActive(shown);
 }
 
-bool Shown(const engine::Button* b) { return b && b->node()->ActiveInHierarchy(); }
+bool Shown(const engine::Button* b) {
+  return b && b->node()->ActiveInHierarchy();
+}
 
 std::string CardsText(std::span<const uint8_t> cards) {
   std::string s;
@@ -123,9 +127,12 @@ void MatchTable::BindWidgets() {
   m_CountLayer = find("Cards/Count");
   m_ShowLayer = find("Cards/Show");
   // A template without a layer still gets one, so that views always have a parent.
-  for (auto [layer, name] : {std::pair{&m_PlayersLayer, "Players"}, {&m_HandLayer, "Hand"},
-                             {&m_EffectLayer, "Effect"}, {&m_OpponentLayer, "Opponent"},
-                             {&m_FightLayer, "Fight"}, {&m_CountLayer, "Count"},
+  for (auto [layer, name] : {std::pair{&m_PlayersLayer, "Players"},
+                             {&m_HandLayer, "Hand"},
+                             {&m_EffectLayer, "Effect"},
+                             {&m_OpponentLayer, "Opponent"},
+                             {&m_FightLayer, "Fight"},
+                             {&m_CountLayer, "Count"},
                              {&m_ShowLayer, "Show"}}) {
     if (!*layer) {
       logger::Error(std::string("Table template has no layer ") + name);
@@ -207,7 +214,8 @@ void MatchTable::RemoveSeat(int seat) {
   m_Players[seat].reset();
 }
 
-void MatchTable::SlideSeat(int seat, engine::Vec2 target, float seconds, std::function<void()> done) {
+void MatchTable::SlideSeat(int seat, engine::Vec2 target, float seconds,
+                           std::function<void()> done) {
   MatchSeat* s = Seat(seat);
   if (!s || !s->m_Transform) return;
   auto tween = engine::Tweener::MoveTo(s->m_Transform, target, seconds);
@@ -391,9 +399,9 @@ void MatchTable::EffectDealCard() {
   };
   if (MatchSeat* local = Seat(0)) {
     for (int i = 0; i < local->CardCount(); ++i) {
-      auto hand = std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand,
-                                             local->g_ListCards[i], layout.hand_scale, i,
-                                             CARD_IN_HAND);
+      auto hand =
+          std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand, local->g_ListCards[i],
+                                     layout.hand_scale, i, CARD_IN_HAND);
       hand->m_Transform->SetActive(false);
       CardView* handView = hand.get();
       m_ListCardInHand.push_back(std::move(hand));
@@ -580,7 +588,9 @@ int MatchTable::GetRandomPlayer() {
   return seats[engine::Random::Int(0, count)];
 }
 
-float MatchTable::RandTimeBotFight() { return engine::Random::Real(0.5f, 1.f); }
+float MatchTable::RandTimeBotFight() {
+  return engine::Random::Real(0.5f, 1.f);
+}
 
 void MatchTable::StartTurn(bool firstTurn) {
   MatchSeat* seat = Seat(m_FightTurn);
@@ -694,7 +704,8 @@ void MatchTable::LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
   logger::Warn("FIGHT card : " + CardsText(cards));
   if (m_CurrentSetOnTable) {
     const CardList& set = m_CurrentSetOnTable->GetListCards();
-    logger::Warn("CARD IN TABLE card : " + CardsText(std::span<const uint8_t>(set.data(), set.size())));
+    logger::Warn("CARD IN TABLE card : " +
+                 CardsText(std::span<const uint8_t>(set.data(), set.size())));
   }
 }
 
@@ -790,7 +801,9 @@ void MatchTable::DoFinishRound() {
   m_CountFightInRound = {0, 0, 0, 0};
 }
 
-void MatchTable::DoPlayerFightAllCard() { m_GameState = states_.FINISH_MATCH; }
+void MatchTable::DoPlayerFightAllCard() {
+  m_GameState = states_.FINISH_MATCH;
+}
 
 // ------------------------------------------------------------------ suggestions
 
@@ -889,11 +902,9 @@ void MatchTable::DoPlayerFightGranted(std::span<const uint8_t> cards) {
 
 void MatchTable::DoCalculateBlockResult() {
   const int k = static_cast<int>(m_ListSpecialSetFighted.size());
-  const bool anyFourKind =
-      std::any_of(m_ListSpecialSetFighted.begin(), m_ListSpecialSetFighted.end(),
-                  [](const SamSpecialSet& s) {
-                    return s.getType() > SamSpecialSet::SPECIAL_SET_CARD_TWO;
-                  });
+  const bool anyFourKind = std::any_of(
+      m_ListSpecialSetFighted.begin(), m_ListSpecialSetFighted.end(),
+      [](const SamSpecialSet& s) { return s.getType() > SamSpecialSet::SPECIAL_SET_CARD_TWO; });
   if (k >= 2 && anyFourKind) {
     const int winner = m_ListSpecialSetFighted[static_cast<size_t>(k - 1)].getSeat();
     const int loser = m_ListSpecialSetFighted[static_cast<size_t>(k - 2)].getSeat();
@@ -910,8 +921,8 @@ int MatchTable::DoFindPlayerPenaltyByOne() const {
   for (int i = w + 1; i <= w + 3; ++i) {
     const MatchSeat* seat = Seat(i % MAX_PLAYER);
     if (!seat || seat->CardCount() == 0) continue;
-    const uint8_t m = GetMaxCardInHand(std::span<const uint8_t>(seat->g_ListCards.data(),
-                                                                seat->CardCount()));
+    const uint8_t m =
+        GetMaxCardInHand(std::span<const uint8_t>(seat->g_ListCards.data(), seat->CardCount()));
     const uint8_t a = seat->g_LastCardFight;
     const bool lastWasNotBest =
         a != NO_CARD && (a == MatchSeat::LAST_FIGHT_PASS || CardRank(a) < CardRank(m));
@@ -1006,7 +1017,9 @@ void MatchTable::StopMatchPlaying(bool enableBack) {
   ShowButtonControl(false);
 }
 
-bool MatchTable::IsPenaltyCard(int, uint8_t) const { return false; }
+bool MatchTable::IsPenaltyCard(int, uint8_t) const {
+  return false;
+}
 
 void MatchTable::ShowCardRemainWhenFinish(float delay) {
   DelayAction(delay, [this] {
@@ -1150,8 +1163,8 @@ void MatchTable::UpdateAutoplay(float delta) {
   CardList choice = ChooseBotPlay(0);
   const std::span<const uint8_t> span(choice.data(), choice.size());
   if (!choice.empty() && DoCheckFightCard(span) != FIGHT_GRANTED) {
-    LogRefusedBotPlay(0, std::span<const uint8_t>(Seat(0)->g_ListCards.data(), Seat(0)->CardCount()),
-                      span);
+    LogRefusedBotPlay(
+        0, std::span<const uint8_t>(Seat(0)->g_ListCards.data(), Seat(0)->CardCount()), span);
     choice.clear();
   }
   if (choice.empty()) {
@@ -1214,13 +1227,15 @@ nlohmann::json MatchTable::DumpMatch() const {
     DumpSeat(s, j);
     seats.push_back(j);
   }
-  json table{{"single", m_CurSingleCardOnTable},
-             {"set", m_CurrentSetOnTable ? cards(m_CurrentSetOnTable->GetListCards()) : json::array()},
-             {"set_type", m_CurrentSetOnTable ? m_CurrentSetOnTable->GetType() : 0},
-             {"cards", cards(m_ListCardOnTable)}};
+  json table{
+      {"single", m_CurSingleCardOnTable},
+      {"set", m_CurrentSetOnTable ? cards(m_CurrentSetOnTable->GetListCards()) : json::array()},
+      {"set_type", m_CurrentSetOnTable ? m_CurrentSetOnTable->GetType() : 0},
+      {"cards", cards(m_ListCardOnTable)}};
   json specials = json::array();
   for (const SamSpecialSet& s : m_ListSpecialSetFighted) {
-    specials.push_back({{"type", s.getType()}, {"seat", s.getSeat()}, {"cards", cards(s.getCards())}});
+    specials.push_back(
+        {{"type", s.getType()}, {"seat", s.getSeat()}, {"cards", cards(s.getCards())}});
   }
   return json{{"mode", ModeName()},
               {"table_state", StateName(m_GameState)},

@@ -59,17 +59,17 @@ class MatchTable {
   static constexpr int FINISH_DONG_HOA = SamFinishSpecial::FINISH_DONG_HOA;
 
   // Timings of the match (seconds).
-  static constexpr float DEAL_SECONDS = 2.2f;       // from the deal to the instant-win check
+  static constexpr float DEAL_SECONDS = 2.2f;  // from the deal to the instant-win check
   static constexpr float DEAL_CARD_INTERVAL = 0.18f;
   static constexpr float DEAL_CARD_FLIGHT = 0.2f;
   static constexpr float SEAT_SLIDE = 0.4f;
-  static constexpr float PLAY_FLIGHT = 0.2f;        // played cards to the table, hand closing up
+  static constexpr float PLAY_FLIGHT = 0.2f;  // played cards to the table, hand closing up
   static constexpr float STATUS_PASS_HOLD = 1.f;
   static constexpr float STATUS_ONE_HOLD = 1.2f;
   static constexpr float STATUS_NOTIFY_SAM_HOLD = 1.6f;
   static constexpr float STATUS_CANCEL_SAM_HOLD = 1.2f;
   static constexpr float STATUS_STEP = 0.1f;
-  static constexpr float AUTOPLAY_THINK = 0.6f;     // the demo player's pause before it acts
+  static constexpr float AUTOPLAY_THINK = 0.6f;  // the demo player's pause before it acts
 
   static constexpr const char* TEXT_PASS = "Bỏ lượt";
   static constexpr const char* TEXT_NOTIFY_ONE = "BÁO 1";

@@ -20,10 +20,11 @@
 
 namespace {
 
-constexpr MatchTable::States kStates{SamController::STATE_INIT,        SamController::STATE_NEW_MATCH,
-                                     SamController::STATE_DEAL_CARD,   SamController::STATE_NOTIFY_SAM,
-                                     SamController::STATE_FIGHT_CARD,  SamController::STATE_FINISH_ROUND,
-                                     SamController::STATE_FINISH_MATCH};
+constexpr MatchTable::States kStates{
+    SamController::STATE_INIT,        SamController::STATE_NEW_MATCH,
+    SamController::STATE_DEAL_CARD,   SamController::STATE_NOTIFY_SAM,
+    SamController::STATE_FIGHT_CARD,  SamController::STATE_FINISH_ROUND,
+    SamController::STATE_FINISH_MATCH};
 
 constexpr float kGoldLabelRise = 0.5f;
 constexpr float kBlockLabelHide = 2.f;
@@ -36,7 +37,9 @@ std::string Amount(int64_t amount) {
 
 SamController::SamController() : MatchTable(kStates) {}
 
-SamController::~SamController() { DumpSections::Remove("controller"); }
+SamController::~SamController() {
+  DumpSections::Remove("controller");
+}
 
 void SamController::RegisterDriverCommands() {
   HeadlessDriver::Register("autoplay", [](const std::string& text) -> std::string {
@@ -108,7 +111,8 @@ void SamController::InitBet() {
 
 void SamController::InitMode() {
   m_Mode = Singleton<PlayerRole>::Instance().GetMode(Config::GAME_ID_SAM);
-  if (m_Mode != Config::MODE_SOLO && m_Mode != Config::MODE_3PLAYER && m_Mode != Config::MODE_FULL) {
+  if (m_Mode != Config::MODE_SOLO && m_Mode != Config::MODE_3PLAYER &&
+      m_Mode != Config::MODE_FULL) {
     logger::Warn("Stored table mode " + std::to_string(m_Mode) + " is unknown; using four seats");
     m_Mode = Config::MODE_FULL;
   }
@@ -133,9 +137,13 @@ std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
   return std::make_unique<SamPlayer>(m_PlayersLayer, SamConfig::PLAYER_PREFAB, seat, m_Bet, m_Mode);
 }
 
-const TableLayout& SamController::Layout() const { return SamConfig::Layout(); }
+const TableLayout& SamController::Layout() const {
+  return SamConfig::Layout();
+}
 
-const char* SamController::CardPrefab() const { return SamConfig::CARD_PREFAB; }
+const char* SamController::CardPrefab() const {
+  return SamConfig::CARD_PREFAB;
+}
 
 std::string SamController::GetTableName(int bet) {
   if (bet <= 1000) return "Nghiệp dư";
@@ -149,8 +157,8 @@ std::string SamController::GetTableName(int bet) {
 
 void SamController::UpdateTableBetInfoUI() {
   if (m_LBBetInfo) {
-    m_LBBetInfo->SetText(Singleton<FormatNumber>::Instance().FormatShorter(
-        static_cast<int64_t>(m_Bet)));
+    m_LBBetInfo->SetText(
+        Singleton<FormatNumber>::Instance().FormatShorter(static_cast<int64_t>(m_Bet)));
     m_LBBetInfo->node()->position.x = 18.f;
     if (m_SprGoldBetInfo) m_SprGoldBetInfo->position.x = -(m_LBBetInfo->TextWidth() / 2.f) - 1.f;
   }
@@ -183,11 +191,13 @@ void SamController::OnStartBtn() {
 
 void SamController::ShowButtonStart(bool show) {
   // The stake button comes with the stake dialog; until then the start button stands alone.
-  const bool withStake = show && m_BtnChooseTableBet && m_BtnChooseTableBet->Get<engine::Button>() &&
+  const bool withStake = show && m_BtnChooseTableBet &&
+                         m_BtnChooseTableBet->Get<engine::Button>() &&
                          m_BtnChooseTableBet->Get<engine::Button>()->on_click;
   if (m_BtnStart) {
     m_BtnStart->node()->SetActive(show);
-    m_BtnStart->node()->position = withStake ? engine::Vec2{150.f, -80.f} : engine::Vec2{0.f, -80.f};
+    m_BtnStart->node()->position =
+        withStake ? engine::Vec2{150.f, -80.f} : engine::Vec2{0.f, -80.f};
   }
   if (m_BtnChooseTableBet) {
     m_BtnChooseTableBet->SetActive(withStake);
@@ -269,9 +279,8 @@ void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Ve
   const float rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
   auto tween = engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
   if (hideAfter > 0.f) {
-    tween.OnComplete([this, node, hideAfter] {
-      DelayAction(hideAfter, [node] { node->SetActive(false); });
-    });
+    tween.OnComplete(
+        [this, node, hideAfter] { DelayAction(hideAfter, [node] { node->SetActive(false); }); });
   }
 }
 
@@ -285,7 +294,9 @@ void SamController::HideGoldLabels() {
   }
 }
 
-void SamController::OnResetMatch() { HideGoldLabels(); }
+void SamController::OnResetMatch() {
+  HideGoldLabels();
+}
 
 // ------------------------------------------------------------------ ends of a match
 

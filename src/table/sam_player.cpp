@@ -15,7 +15,9 @@
 namespace {
 
 // The profile's current avatar ("cur_avatar_id", 1 by default).
-int LocalAvatarId() { return platform::Prefs::GetInt("cur_avatar_id", 1); }
+int LocalAvatarId() {
+  return platform::Prefs::GetInt("cur_avatar_id", 1);
+}
 
 // Bot nicknames by avatar id: 3–8 are women, 9–14 men.
 const std::vector<const char*>& NamesFor(int avatarId) {
@@ -23,8 +25,8 @@ const std::vector<const char*>& NamesFor(int avatarId) {
       {"Hoa Mai", "Lan Anh", "Thu Trang", "Bé Na", "Cindy", "Mai Phương", "Ngọc Hân"},
       {"Thảo Vy", "Kim Ngân", "Linh Chi", "Jessica", "Bống", "Diễm My"},
       {"Minh Thư", "Hồng Nhung", "Tuyết Mai", "Lily", "Út Nhỏ", "Thanh Hằng", "Bảo Ngọc", "Anna"},
-      {"Phương Thảo", "Cẩm Tú", "Mỹ Linh", "Sophie", "Hà My", "Ngân Hà", "Khánh Linh",
-       "Bích Ngọc", "Rose"},
+      {"Phương Thảo", "Cẩm Tú", "Mỹ Linh", "Sophie", "Hà My", "Ngân Hà", "Khánh Linh", "Bích Ngọc",
+       "Rose"},
       {"Thùy Dung", "Quỳnh Anh", "Yến Nhi", "Emily", "Bé Xoài", "Hải Yến", "Vân Anh", "Tường Vi",
        "Mina", "Gia Hân"},
       {"Như Quỳnh", "Kiều Oanh", "Thanh Tâm", "Julia", "Cô Ba", "Trà My", "Hoài An", "Lisa",
@@ -47,8 +49,7 @@ const std::vector<const char*>& NamesFor(int avatarId) {
 
 }  // namespace
 
-SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake,
-                     int mode)
+SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake, int mode)
     : MatchSeat(parent, prefab, seat) {
   m_GoldCoin = m_Transform->Find("Gold/Coin");
   m_GoldLabel = m_Transform->FindComponent<engine::Label>("Gold/Label");
@@ -71,9 +72,12 @@ int SamPlayer::RandomAvatarId(int seat, int mode) {
     return seat == 1 ? engine::Random::Int(3, 9) : engine::Random::Int(9, 15);
   }
   switch (seat) {
-    case 1: return engine::Random::Int(3, 6);
-    case 2: return engine::Random::Int(9, 15);
-    default: return engine::Random::Int(6, 9);
+    case 1:
+      return engine::Random::Int(3, 6);
+    case 2:
+      return engine::Random::Int(9, 15);
+    default:
+      return engine::Random::Int(6, 9);
   }
 }
 

@@ -100,12 +100,14 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
     }
     const bool played = cur.cards[t0] < prev.cards[t0];
     const bool roundEnded = prev.lastBlock != -1 && cur.lastBlock == -1;
-    const bool passed =
-        !played && (cur.playState[t0] == MatchSeat::PLAY_SKIP || (roundEnded && prev.turn != cur.turn));
+    const bool passed = !played && (cur.playState[t0] == MatchSeat::PLAY_SKIP ||
+                                    (roundEnded && prev.turn != cur.turn));
     if (cur.state == SamController::STATE_FINISH_MATCH) {
       if (!played) return "the match ended without a play";
-      const bool samFailed = prev.matchMode == SamController::MATCH_NOTIFY_SAM && t0 != prev.announcer;
-      if (cur.cards[t0] != 0 && !samFailed) return "the match ended with cards in the player's hand";
+      const bool samFailed =
+          prev.matchMode == SamController::MATCH_NOTIFY_SAM && t0 != prev.announcer;
+      if (cur.cards[t0] != 0 && !samFailed)
+        return "the match ended with cards in the player's hand";
       return "";
     }
     if (played) {
@@ -128,7 +130,8 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
       const int next = NextInRound(after, t0);
       if (next == prev.lastBlock || next == -1) {
         if (!roundEnded || cur.turn != prev.lastBlock) {
-          why << "the round did not return to seat " << prev.lastBlock << " (turn " << cur.turn << ")";
+          why << "the round did not return to seat " << prev.lastBlock << " (turn " << cur.turn
+              << ")";
           return why.str();
         }
         for (int s = 0; s < 4; ++s) {
@@ -163,7 +166,8 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
         const Snapshot cur = Take(t);
         const std::string problem = Check(prev, cur, winner);
         if (!problem.empty()) {
-          ADD_FAILURE() << "mode " << mode << ", match " << m << ", frame " << frame << ": " << problem;
+          ADD_FAILURE() << "mode " << mode << ", match " << m << ", frame " << frame << ": "
+                        << problem;
           return totals;
         }
         if (prev.lastBlock != -1 && cur.lastBlock == -1 && cur.state == prev.state) ++totals.rounds;
@@ -204,7 +208,8 @@ TEST_P(TableE2E, MatchesSteppedAtSixtyFramesASecondFollowTheSameRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TableE2E,
-                         ::testing::Values(Config::MODE_SOLO, Config::MODE_3PLAYER, Config::MODE_FULL),
+                         ::testing::Values(Config::MODE_SOLO, Config::MODE_3PLAYER,
+                                           Config::MODE_FULL),
                          [](const auto& info) {
                            return info.param == Config::MODE_SOLO      ? std::string("OneBot")
                                   : info.param == Config::MODE_3PLAYER ? std::string("TwoBots")

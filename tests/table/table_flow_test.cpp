@@ -21,7 +21,9 @@ using table_test::CardProblem;
 
 class TableFlowTest : public table_test::TableTest {};
 
-bool Has(const CardList& list, uint8_t c) { return list.contains(c); }
+bool Has(const CardList& list, uint8_t c) {
+  return list.contains(c);
+}
 
 int CountFaces(const CardList& hand, std::initializer_list<int> faces) {
   int n = 0;
@@ -406,10 +408,10 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   Play({8, 21, 34, 47});
   EXPECT_EQ(t.m_PenaltyBlockState, SamController::BLOCK_FOUR_KIND_BY_FOUR_KIND);
   EXPECT_EQ(t.m_ListSpecialSetFighted.size(), 3u);
-  Pass();  // 3
-  Pass();  // 0
+  Pass();                                  // 3
+  Pass();                                  // 0
   EXPECT_EQ(t.Player(2)->g_lGold, gold2);  // nothing paid before the round ends
-  Pass();  // 1: the round ends at seat 2
+  Pass();                                  // 1: the round ends at seat 2
   EXPECT_EQ(t.m_FightTurn, 2);
   EXPECT_EQ(t.Player(2)->g_lGold, gold2 + 30000);
   EXPECT_EQ(t.Player(1)->g_lGold, 0);
@@ -442,9 +444,9 @@ TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {
     std::vector<uint8_t> lead;  // then every other seat passes
   };
   const std::vector<Case> cases = {
-      {{{{1, 3}, {6, 19, 32, 45, 2}, {9, 10}, {16, 17}}}, {1}},                // a lone two
+      {{{{1, 3}, {6, 19, 32, 45, 2}, {9, 10}, {16, 17}}}, {1}},               // a lone two
       {{{{6, 19, 32, 45, 3}, {2, 16}, {9, 10}, {17, 18}}}, {6, 19, 32, 45}},  // a lone four
-      {{{{1, 14, 3}, {6, 19, 32, 45, 2}, {9, 10}, {17, 18}}}, {1, 14}},        // a pair of twos
+      {{{{1, 14, 3}, {6, 19, 32, 45, 2}, {9, 10}, {17, 18}}}, {1, 14}},       // a pair of twos
   };
   for (const Case& c : cases) {
     SetUpPlay(c.hands, 0);
@@ -549,7 +551,7 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
   const std::vector<Case> cases = {
       {Config::MODE_FULL, {{{4, 5}, {2, 9}, {30}, {41}}}, {9}, 60, -20},
       {Config::MODE_SOLO, {{{4, 5}, {}, {2, 9}, {}}}, {9}, 20, -20},
-      {Config::MODE_3PLAYER, {{{4, 5}, {2, 1}, {30}, {}}}, {1}, -40, 20},          // a single two
+      {Config::MODE_3PLAYER, {{{4, 5}, {2, 1}, {30}, {}}}, {1}, -40, 20},         // a single two
       {Config::MODE_FULL, {{{4, 5}, {2, 1, 14}, {30}, {41}}}, {1, 14}, -60, 20},  // a pair of twos
   };
   for (const Case& c : cases) {
@@ -570,7 +572,8 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
     EXPECT_EQ(t.m_Winner, announcer);
     for (int s = 0; s < 4; ++s) {
       if (!t.Occupied(s)) continue;
-      EXPECT_EQ(t.Player(s)->g_lGoldChange, (s == announcer ? c.announcerChange : c.othersChange) * 1000)
+      EXPECT_EQ(t.Player(s)->g_lGoldChange,
+                (s == announcer ? c.announcerChange : c.othersChange) * 1000)
           << "mode " << c.mode << ", seat " << s;
     }
   }
@@ -661,9 +664,9 @@ TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
   for (auto& v : t.m_ListCardInHand) v->Destroy();
   t.m_ListCardInHand.clear();
   for (int i = 0; i < local->CardCount(); ++i) {
-    t.m_ListCardInHand.push_back(std::make_unique<CardView>(
-        t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand, local->g_ListCards[i],
-        1.2f, i, CARD_IN_HAND));
+    t.m_ListCardInHand.push_back(
+        std::make_unique<CardView>(t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand,
+                                   local->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
   }
   ASSERT_EQ(Run(R"({"cmd":"click","node":"Hand/Card2"})"), "");
   Step(1.0 / 60.0);
@@ -729,9 +732,9 @@ TEST_F(TableFlowTest, PlayedCardsSitAtTheSeatPlacesWithTheOneBotOffsets) {
   t.OnBotFight();  // two singles: it leads one of them
   ASSERT_FALSE(t.m_CurrentSetOnTable);
   for (int i = 0; i < t.Seat(0)->CardCount(); ++i) {
-    t.m_ListCardInHand.push_back(std::make_unique<CardView>(
-        t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand, t.Seat(0)->g_ListCards[i],
-        1.2f, i, CARD_IN_HAND));
+    t.m_ListCardInHand.push_back(
+        std::make_unique<CardView>(t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand,
+                                   t.Seat(0)->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
   }
   t.m_ListCardInHand.back()->OnClickBtn();  // the two of spades beats any single card
   t.m_ListCardInHand.back()->g_bCheckSuggestion = false;

@@ -96,17 +96,27 @@ std::vector<Pt> PipLayout(int face) {
   const float l = 56, c = 90, r = 124;
   const float t = 52, m = 126, b = 200, q1 = 101, q3 = 151;
   switch (face) {
-    case 1: return {{c, t}, {c, b}};
-    case 2: return {{c, t}, {c, m}, {c, b}};
-    case 3: return {{l, t}, {r, t}, {l, b}, {r, b}};
-    case 4: return {{l, t}, {r, t}, {c, m}, {l, b}, {r, b}};
-    case 5: return {{l, t}, {r, t}, {l, m}, {r, m}, {l, b}, {r, b}};
-    case 6: return {{l, t}, {r, t}, {c, 89}, {l, m}, {r, m}, {l, b}, {r, b}};
-    case 7: return {{l, t}, {r, t}, {c, 89}, {l, m}, {r, m}, {c, 163}, {l, b}, {r, b}};
-    case 8: return {{l, t}, {r, t}, {l, q1}, {r, q1}, {c, m}, {l, q3}, {r, q3}, {l, b}, {r, b}};
+    case 1:
+      return {{c, t}, {c, b}};
+    case 2:
+      return {{c, t}, {c, m}, {c, b}};
+    case 3:
+      return {{l, t}, {r, t}, {l, b}, {r, b}};
+    case 4:
+      return {{l, t}, {r, t}, {c, m}, {l, b}, {r, b}};
+    case 5:
+      return {{l, t}, {r, t}, {l, m}, {r, m}, {l, b}, {r, b}};
+    case 6:
+      return {{l, t}, {r, t}, {c, 89}, {l, m}, {r, m}, {l, b}, {r, b}};
+    case 7:
+      return {{l, t}, {r, t}, {c, 89}, {l, m}, {r, m}, {c, 163}, {l, b}, {r, b}};
+    case 8:
+      return {{l, t}, {r, t}, {l, q1}, {r, q1}, {c, m}, {l, q3}, {r, q3}, {l, b}, {r, b}};
     case 9:
-      return {{l, t}, {r, t}, {c, 76}, {l, q1}, {r, q1}, {l, q3}, {r, q3}, {c, 176}, {l, b}, {r, b}};
-    default: return {};
+      return {{l, t},  {r, t},  {c, 76},  {l, q1}, {r, q1},
+              {l, q3}, {r, q3}, {c, 176}, {l, b},  {r, b}};
+    default:
+      return {};
   }
 }
 
@@ -138,7 +148,8 @@ void Court(Painter& p, int face, int suit, Rgba color) {
   p.FillRoundRect(x0, y0, w, h, 7, Paint::Vertical(y0, Hex(0xfff6d8), y0 + h, Hex(0xf3dfa6)));
   // A fine dotted pattern on the panel.
   for (float yy = y0 + 7; yy < y0 + h - 4; yy += 9) {
-    for (float xx = x0 + 7; xx < x0 + w - 4; xx += 9) p.FillCircle(xx, yy, 1.1f, Hex(0xd9b25a, 0.35f));
+    for (float xx = x0 + 7; xx < x0 + w - 4; xx += 9)
+      p.FillCircle(xx, yy, 1.1f, Hex(0xd9b25a, 0.35f));
   }
   Image half(static_cast<int>(w), static_cast<int>(h / 2));
   {
@@ -187,7 +198,8 @@ Image Back() {
   Painter p(img);
   Paper(p);
   const float m = 8, x = m, y = m, w = kW - 2 * m, h = kH - 2 * m;
-  p.FillRoundRect(x, y, w, h, kRadius - 3, Paint::Radial(kW / 2, kH / 2, kH * 0.6f, Hex(0xc3202a), Hex(0x6a070d)));
+  p.FillRoundRect(x, y, w, h, kRadius - 3,
+                  Paint::Radial(kW / 2, kH / 2, kH * 0.6f, Hex(0xc3202a), Hex(0x6a070d)));
   for (float yy = y + 8; yy < y + h; yy += 16) {
     for (float xx = x + 8 + (static_cast<int>((yy - y) / 16) % 2) * 8; xx < x + w; xx += 16) {
       p.FillPolygon({{xx, yy - 5}, {xx + 5, yy}, {xx, yy + 5}, {xx - 5, yy}}, Hex(0xf2c14e, 0.28f));
@@ -197,7 +209,8 @@ Image Back() {
   const float c = kW / 2, cy = kH / 2;
   p.FillCircle(c, cy, 36, Paint::Radial(c, cy - 8, 38, Hex(0xffe489), Hex(0xb07212)));
   p.FillCircle(c, cy, 30, Paint::Radial(c, cy, 30, Hex(0xa5151d), Hex(0x5e060b)));
-  p.FillStar(c, cy, 26, 10, 8, 22.5f, Paint::Vertical(cy - 26, Hex(0xfff3b0), cy + 26, Hex(0xe0a21b)));
+  p.FillStar(c, cy, 26, 10, 8, 22.5f,
+             Paint::Vertical(cy - 26, Hex(0xfff3b0), cy + 26, Hex(0xe0a21b)));
   p.FillCircle(c, cy, 7, Hex(0xa5151d));
   return img;
 }
@@ -237,7 +250,8 @@ Image Mark() {
 void RegisterCards(SpriteFactory& f) {
   f.RegisterPrefix("card_id_", [](const std::string& name) {
     const std::string id = name.substr(8);
-    if (id.empty() || id.size() > 2 || !std::all_of(id.begin(), id.end(), ::isdigit)) return Image{};
+    if (id.empty() || id.size() > 2 || !std::all_of(id.begin(), id.end(), ::isdigit))
+      return Image{};
     const int card = std::stoi(id);
     if (card == 52) return Back();
     if (card < 0 || card > 51) return Image{};

@@ -56,8 +56,8 @@ struct TableLook {
   Rgba rim_outer, rim_mid, rim_inner;  // the rim's gradient, top to bottom
   Rgba inlay;                          // the thin line between rim and felt
   Rgba felt_centre, felt_edge;
-  Rgba print;                          // the line printed on the felt
-  bool studs;                          // gold studs along the rim (VIP)
+  Rgba print;  // the line printed on the felt
+  bool studs;  // gold studs along the rim (VIP)
 };
 
 // A stadium-shaped card table: soft shadow, a lacquered rim with an inlay line, felt with
@@ -108,7 +108,8 @@ Image Table(const TableLook& look) {
         const float a = 1.5707963f + d / r;
         x = left + r * std::cos(a), y = mid + r * std::sin(a);
       }
-      p.FillCircle(x, y, 4.2f, Paint::Radial(x - 1.5f, y - 1.5f, 5.f, Hex(0xfff3b0), Hex(0xb07a10)));
+      p.FillCircle(x, y, 4.2f,
+                   Paint::Radial(x - 1.5f, y - 1.5f, 5.f, Hex(0xfff3b0), Hex(0xb07a10)));
     }
   }
   // The inlay, then the felt.
@@ -161,7 +162,8 @@ Image AvatarFrame() {
   for (int i = 0; i < 4; ++i) {
     const float a = 0.785398f + i * 1.570796f;
     const float x = c + std::cos(a) * s * 0.452f, y = c + std::sin(a) * s * 0.452f;
-    p.FillCircle(x, y, s * 0.03f, Paint::Radial(x - 2, y - 2, s * 0.035f, Hex(0xfff6d0), Hex(0xd9480f)));
+    p.FillCircle(x, y, s * 0.03f,
+                 Paint::Radial(x - 2, y - 2, s * 0.035f, Hex(0xfff6d0), Hex(0xd9480f)));
   }
   return img;
 }
@@ -181,8 +183,10 @@ Image TimerDot() {
   Image img = Canvas(30, 30);
   Painter p(img);
   const float s = 30 * kPpu, c = s / 2;
-  p.FillCircle(c, c, s * 0.5f, Paint::Radial(c, c, s * 0.5f, Hex(0xff5a3c, 0.65f), Hex(0xff2a00, 0.f)));
-  p.FillCircle(c, c, s * 0.26f, Paint::Radial(c - 3, c - 3, s * 0.3f, Hex(0xffd0c0), Hex(0xe01a00)));
+  p.FillCircle(c, c, s * 0.5f,
+               Paint::Radial(c, c, s * 0.5f, Hex(0xff5a3c, 0.65f), Hex(0xff2a00, 0.f)));
+  p.FillCircle(c, c, s * 0.26f,
+               Paint::Radial(c - 3, c - 3, s * 0.3f, Hex(0xffd0c0), Hex(0xe01a00)));
   p.StrokeCircle(c, c, s * 0.26f, 1.2f * kPpu, Hex(0xffffff, 0.9f));
   return img;
 }
@@ -193,8 +197,9 @@ Image WinnerMark() {
   Image img = Canvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu;
-  p.FillEllipse(W / 2, H * 0.62f, W * 0.5f, H * 0.42f,
-                Paint::Radial(W / 2, H * 0.62f, W * 0.5f, Hex(0xfff2a0, 0.55f), Hex(0xffc400, 0.f)));
+  p.FillEllipse(
+      W / 2, H * 0.62f, W * 0.5f, H * 0.42f,
+      Paint::Radial(W / 2, H * 0.62f, W * 0.5f, Hex(0xfff2a0, 0.55f), Hex(0xffc400, 0.f)));
   const float base = H * 0.86f, top = H * 0.2f, l = W * 0.2f, r = W * 0.8f;
   std::vector<Pt> crown{{l, base},
                         {l - W * 0.03f, top + H * 0.18f},
@@ -206,13 +211,21 @@ Image WinnerMark() {
   p.FillPolygon(crown, Hex(0x6b3a00));
   for (auto& pt : crown) pt.y -= 3.f;
   p.FillPolygon(crown, Paint::Vertical(top, Hex(0xfff3a8), base, Hex(0xd98e0c)));
-  p.FillRoundRect(l - 2, base - H * 0.14f, r - l + 4, H * 0.14f, 4, Paint::Vertical(0, Hex(0xffe170), H, Hex(0xb8700a)));
-  for (Pt tip : {Pt{l - W * 0.03f, top + H * 0.18f}, Pt{W * 0.5f, top}, Pt{r + W * 0.03f, top + H * 0.18f}}) {
-    p.FillCircle(tip.x, tip.y - 2, W * 0.035f, Paint::Radial(tip.x - 2, tip.y - 4, W * 0.04f, Hex(0xffffff), Hex(0xffb300)));
+  p.FillRoundRect(l - 2, base - H * 0.14f, r - l + 4, H * 0.14f, 4,
+                  Paint::Vertical(0, Hex(0xffe170), H, Hex(0xb8700a)));
+  for (Pt tip : {Pt{l - W * 0.03f, top + H * 0.18f}, Pt{W * 0.5f, top},
+                 Pt{r + W * 0.03f, top + H * 0.18f}}) {
+    p.FillCircle(tip.x, tip.y - 2, W * 0.035f,
+                 Paint::Radial(tip.x - 2, tip.y - 4, W * 0.04f, Hex(0xffffff), Hex(0xffb300)));
   }
-  p.FillCircle(W / 2, base - H * 0.07f, W * 0.035f, Paint::Radial(W / 2 - 2, base - H * 0.09f, W * 0.04f, Hex(0xffc7c7), Hex(0xc2101a)));
-  p.FillCircle(W * 0.33f, base - H * 0.07f, W * 0.028f, Paint::Radial(W * 0.33f - 1, base - H * 0.09f, W * 0.03f, Hex(0xc7ffe0), Hex(0x0a8a3a)));
-  p.FillCircle(W * 0.67f, base - H * 0.07f, W * 0.028f, Paint::Radial(W * 0.67f - 1, base - H * 0.09f, W * 0.03f, Hex(0xc7e4ff), Hex(0x1050c2)));
+  p.FillCircle(W / 2, base - H * 0.07f, W * 0.035f,
+               Paint::Radial(W / 2 - 2, base - H * 0.09f, W * 0.04f, Hex(0xffc7c7), Hex(0xc2101a)));
+  p.FillCircle(
+      W * 0.33f, base - H * 0.07f, W * 0.028f,
+      Paint::Radial(W * 0.33f - 1, base - H * 0.09f, W * 0.03f, Hex(0xc7ffe0), Hex(0x0a8a3a)));
+  p.FillCircle(
+      W * 0.67f, base - H * 0.07f, W * 0.028f,
+      Paint::Radial(W * 0.67f - 1, base - H * 0.09f, W * 0.03f, Hex(0xc7e4ff), Hex(0x1050c2)));
   p.FillStar(W * 0.86f, H * 0.2f, W * 0.06f, W * 0.015f, 4, 0, Hex(0xffffff, 0.95f));
   p.FillStar(W * 0.12f, H * 0.42f, W * 0.04f, W * 0.01f, 4, 0, Hex(0xffffff, 0.85f));
   return img;
@@ -265,7 +278,8 @@ Image CountdownRing() {
   Painter p(img);
   const float s = 76 * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.46f, Paint::Radial(c, c * 0.8f, s * 0.5f, Hex(0x9c2418), Hex(0x3a0804)));
-  p.FillArc(c, c, s * 0.5f, s * 0.42f, 0, 360, Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xb0700a)));
+  p.FillArc(c, c, s * 0.5f, s * 0.42f, 0, 360,
+            Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xb0700a)));
   return img;
 }
 
@@ -277,8 +291,13 @@ Image BackButton() {
   p.FillCircle(c, c + 2 * kPpu, s * 0.47f, Hex(0x000000, 0.45f));
   p.FillCircle(c, c, s * 0.47f, Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xa0620a)));
   p.FillCircle(c, c, s * 0.4f, Paint::Vertical(0, Hex(0x7a2016), s, Hex(0x3a0a06)));
-  p.FillPolygon({{s * 0.26f, c}, {s * 0.5f, s * 0.28f}, {s * 0.5f, s * 0.42f}, {s * 0.74f, s * 0.42f},
-                 {s * 0.74f, s * 0.58f}, {s * 0.5f, s * 0.58f}, {s * 0.5f, s * 0.72f}},
+  p.FillPolygon({{s * 0.26f, c},
+                 {s * 0.5f, s * 0.28f},
+                 {s * 0.5f, s * 0.42f},
+                 {s * 0.74f, s * 0.42f},
+                 {s * 0.74f, s * 0.58f},
+                 {s * 0.5f, s * 0.58f},
+                 {s * 0.5f, s * 0.72f}},
                 Hex(0xffe9b0));
   return img;
 }
