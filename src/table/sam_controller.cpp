@@ -16,6 +16,8 @@
 #include "platform/prefs.hpp"
 #include "profile/format_number.hpp"
 #include "profile/player_role.hpp"
+#include "rewards/daily_mission_manager.hpp"
+#include "rewards/global_controller.hpp"
 #include "table/sam_config.hpp"
 
 namespace {
@@ -178,8 +180,10 @@ bool SamController::CanAfford(int bet) const {
 void SamController::OnStartBtn() {
   if (m_GameState != STATE_NEW_MATCH) return;
   if (!CanAfford(m_Bet)) {
-    // The shop comes later; until then the start is refused with the amount it needs.
-    if (ToastUI::instance) {
+    if (GlobalController::instance) {
+      GlobalController::instance->ShowShop(true);
+    } else if (ToastUI::instance) {
+      // Without the cross-screen panels (a bare table in tests) the refusal still says why.
       ToastUI::instance->Toast(
           TEXT_NOT_ENOUGH_GOLD + Amount(static_cast<int64_t>(m_Bet) * SamConfig::MIN_RATIO),
           EItemType::IT_Gold);
@@ -237,7 +241,10 @@ void SamController::DealCard() {
 
 void SamController::OnBlockSettled(int winner, int loser, int blocks) {
   const int64_t amount = static_cast<int64_t>(blocks) * BLOCK_RATIO * m_Bet;
-  if (amount > 0) ShowEffectOverride(winner, loser, amount);
+  if (amount <= 0) return;
+  if (winner == 0)
+    Singleton<DailyMissionManager>::Instance().HandleGameSam(false, false, 0, true, false);
+  ShowEffectOverride(winner, loser, amount);
 }
 
 void SamController::ShowEffectOverride(int winner, int loser, int64_t amount) {
@@ -335,6 +342,10 @@ void SamController::DoFinishMatchByNotifySam(bool win) {
     } else {
       p->g_lGoldChange = success ? -each : each;
     }
+  }
+  if (success && announcer == 0) {
+    Singleton<DailyMissionManager>::Instance().HandleGameSam(false, true, Player(0)->g_lGoldChange,
+                                                             false, true);
   }
   for (int s = 0; s < MAX_PLAYER; ++s) {
     if (SamPlayer* p = Player(s)) {

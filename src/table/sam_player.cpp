@@ -8,16 +8,11 @@
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "platform/prefs.hpp"
 #include "profile/format_number.hpp"
+#include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 
 namespace {
-
-// The profile's current avatar ("cur_avatar_id", 1 by default).
-int LocalAvatarId() {
-  return platform::Prefs::GetInt("cur_avatar_id", 1);
-}
 
 // Bot nicknames by avatar id: 3–8 are women, 9–14 men.
 const std::vector<const char*>& NamesFor(int avatarId) {
@@ -94,7 +89,7 @@ void SamPlayer::SetInfo(int seat, int stake, int mode) {
   m_Seat = seat;
   if (seat == 0) {
     g_lGold = Singleton<PlayerRole>::Instance().GetGold();
-    ShowIdentity(LOCAL_NAME, LocalAvatarId());
+    ShowIdentity(LOCAL_NAME, Singleton<PlayerInfoController>::Instance().g_AvatarID);
   } else {
     const int avatar = RandomAvatarId(seat, mode);
     const std::string name = RandomName(avatar);

@@ -11,7 +11,9 @@
 #include "engine/random.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/widgets.hpp"
+#include "lobby/shop_panel_ui.hpp"
 #include "lobby/toast_ui.hpp"
+#include "rewards/global_controller.hpp"
 #include "table/sam_config.hpp"
 #include "table_fixture.hpp"
 
@@ -769,15 +771,18 @@ TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
 
 // ------------------------------------------------------------------ entering and leaving
 
-TEST_F(TableFlowTest, StartIsRefusedWithoutFifteenStakes) {
+TEST_F(TableFlowTest, StartWithoutFifteenStakesOpensTheShopOnItsGoldPage) {
   Enter(Config::MODE_FULL, 14999);
   SamController& t = table();
+  ShopPanelUI& shop = *GlobalController::instance->m_ShopPanel;
+  EXPECT_FALSE(shop.Showing());
   PressStart();
   EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
-  EXPECT_EQ(ToastUI::instance->Text(), "Rất tiếc, bạn không đủ 15.000");
-  EXPECT_EQ(ToastUI::instance->m_ItemSpr->sprite_name, "item_gold");
+  EXPECT_TRUE(shop.Showing());
+  EXPECT_TRUE(shop.ShowingGoldPage());
+  EXPECT_EQ(platform::Prefs::GetInt("count_control_deal_card", 0), 0);
   Singleton<PlayerRole>::Instance().UpdateGold(1, false);
-  PressStart();
+  t.OnStartBtn();
   EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
 }
 

@@ -15,7 +15,7 @@ namespace render::art {
 
 namespace {
 
-constexpr float kPpu = 2.f;
+constexpr float kPpu = kArtPpu;
 constexpr float kW = 90 * kPpu, kH = 126 * kPpu;
 constexpr float kRadius = 6.5f * kPpu;
 
@@ -24,12 +24,6 @@ const Rgba kBlack = Hex(0x141414);
 
 const char* const kSuits[4] = {"♥", "♦", "♣", "♠"};
 const char* const kFaces[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-
-Image Canvas(float w, float h, float ppu) {
-  Image img(static_cast<int>(w * ppu), static_cast<int>(h * ppu));
-  img.ppu = ppu;
-  return img;
-}
 
 // Text rasterised alone and cropped to its ink, so it can be centred exactly.
 Image Ink(const std::string& text, float size, Rgba color, bool bold) {
@@ -175,7 +169,7 @@ void Court(Painter& p, int face, int suit, Rgba color) {
 Image Face(int card) {
   const int suit = card / 13, face = card % 13;
   const Rgba color = suit < 2 ? kRed : kBlack;
-  Image img = Canvas(90, 126, kPpu);
+  Image img = ArtCanvas(90, 126);
   Painter p(img);
   Paper(p);
   if (face == 0) {
@@ -194,7 +188,7 @@ Image Face(int card) {
 
 // The back: a red field with a gold lattice and a medallion, inside a white margin.
 Image Back() {
-  Image img = Canvas(90, 126, kPpu);
+  Image img = ArtCanvas(90, 126);
   Painter p(img);
   Paper(p);
   const float m = 8, x = m, y = m, w = kW - 2 * m, h = kH - 2 * m;
@@ -217,8 +211,8 @@ Image Back() {
 
 // The soft shadow a card casts on the felt (drawn behind its face, a little larger).
 Image Shadow() {
-  const float w = 106, h = 142, ppu = 1.f;
-  Image img = Canvas(w, h, ppu);
+  const float w = 106, h = 142;  // blurred anyway: one pixel a unit
+  Image img(static_cast<int>(w), static_cast<int>(h));
   Painter p(img);
   for (int i = 7; i >= 0; --i) {
     const float g = static_cast<float>(i);
@@ -229,7 +223,7 @@ Image Shadow() {
 
 // The penalty mark over a card left in a losing hand: a red glowing edge and a badge.
 Image Mark() {
-  Image img = Canvas(90, 126, kPpu);
+  Image img = ArtCanvas(90, 126);
   Painter p(img);
   for (int i = 0; i < 6; ++i) {
     const float k = static_cast<float>(i) * 2.f;

@@ -13,13 +13,7 @@ namespace render::art {
 
 namespace {
 
-constexpr float kPpu = 2.f;
-
-Image Canvas(float w, float h, float ppu = kPpu) {
-  Image img(static_cast<int>(w * ppu), static_cast<int>(h * ppu));
-  img.ppu = ppu;
-  return img;
-}
+constexpr float kPpu = kArtPpu;
 
 // A cheap deterministic hash noise in [-1, 1] (felt grain, wood streaks).
 float Noise(int x, int y, uint32_t seed) {
@@ -63,8 +57,8 @@ struct TableLook {
 // A stadium-shaped card table: soft shadow, a lacquered rim with an inlay line, felt with
 // grain, an inner shade along the rim and a printed line.
 Image Table(const TableLook& look) {
-  const float w = 1240, h = 640, ppu = 1.f;
-  Image img = Canvas(w, h, ppu);
+  const float w = 1240, h = 640;  // one pixel a unit: a large, soft picture
+  Image img(static_cast<int>(w), static_cast<int>(h));
   Painter p(img);
   const float cx = w / 2;
   const float shadow = 26.f;
@@ -136,7 +130,7 @@ Image Table(const TableLook& look) {
 }
 
 Image AvatarBack() {
-  Image img = Canvas(116, 116);
+  Image img = ArtCanvas(116, 116);
   Painter p(img);
   const float s = 116 * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.5f, Paint::Vertical(0, Hex(0x3a4a5c), s, Hex(0x141c26)));
@@ -148,7 +142,7 @@ Image AvatarBack() {
 
 // A gold ring with a bevel; the portrait shows through its middle.
 Image AvatarFrame() {
-  Image img = Canvas(136, 136);
+  Image img = ArtCanvas(136, 136);
   Painter p(img);
   const float s = 136 * kPpu, c = s / 2;
   p.FillArc(c, c, s * 0.5f, s * 0.4f, 0, 360, Hex(0x2a1600, 0.7f));
@@ -170,7 +164,7 @@ Image AvatarFrame() {
 
 // The turn timer: a white ring (tinted green to red by the table) around the avatar.
 Image TimerRing() {
-  Image img = Canvas(150, 150);
+  Image img = ArtCanvas(150, 150);
   Painter p(img);
   const float s = 150 * kPpu, c = s / 2;
   p.FillArc(c, c, s * 0.5f, s * 0.44f, 0, 360, Hex(0xffffff));
@@ -180,7 +174,7 @@ Image TimerRing() {
 
 // The dot that blinks once a turn's time has run out.
 Image TimerDot() {
-  Image img = Canvas(30, 30);
+  Image img = ArtCanvas(30, 30);
   Painter p(img);
   const float s = 30 * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.5f,
@@ -194,7 +188,7 @@ Image TimerDot() {
 // The winner's crown over the avatar, with a glow.
 Image WinnerMark() {
   const float w = 104, h = 72;
-  Image img = Canvas(w, h);
+  Image img = ArtCanvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu;
   p.FillEllipse(
@@ -233,7 +227,7 @@ Image WinnerMark() {
 
 // A bobbing hint over the pass button: a golden arrow pointing down.
 Image HintArrow() {
-  Image img = Canvas(48, 48);
+  Image img = ArtCanvas(48, 48);
   Painter p(img);
   const float s = 48 * kPpu;
   std::vector<Pt> arrow{{s * 0.5f, s * 0.94f}, {s * 0.08f, s * 0.5f}, {s * 0.3f, s * 0.5f},
@@ -252,7 +246,7 @@ Image HintArrow() {
 
 // A stretchable rounded pill (9-slice).
 Image Pill(float w, float h, float r, Paint fill, Rgba border, float bw) {
-  Image img = Canvas(w, h);
+  Image img = ArtCanvas(w, h);
   Painter p(img);
   const float W = w * kPpu, H = h * kPpu, R = r * kPpu, B = bw * kPpu;
   p.FillRoundRect(0, 0, W, H, R, fill);
@@ -263,7 +257,7 @@ Image Pill(float w, float h, float r, Paint fill, Rgba border, float bw) {
 }
 
 Image CountBadge() {
-  Image img = Canvas(46, 46);
+  Image img = ArtCanvas(46, 46);
   Painter p(img);
   const float s = 46 * kPpu, c = s / 2;
   p.FillCircle(c, c + 2 * kPpu, s * 0.46f, Hex(0x000000, 0.4f));
@@ -274,7 +268,7 @@ Image CountBadge() {
 }
 
 Image CountdownRing() {
-  Image img = Canvas(76, 76);
+  Image img = ArtCanvas(76, 76);
   Painter p(img);
   const float s = 76 * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.46f, Paint::Radial(c, c * 0.8f, s * 0.5f, Hex(0x9c2418), Hex(0x3a0804)));
@@ -285,7 +279,7 @@ Image CountdownRing() {
 
 // Round button with a left arrow: back to the lobby.
 Image BackButton() {
-  Image img = Canvas(64, 64);
+  Image img = ArtCanvas(64, 64);
   Painter p(img);
   const float s = 64 * kPpu, c = s / 2;
   p.FillCircle(c, c + 2 * kPpu, s * 0.47f, Hex(0x000000, 0.45f));
