@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -19,9 +21,7 @@ class FixedList {
   FixedList(std::initializer_list<T> items) {
     for (const T& item : items) push_back(item);
   }
-  explicit FixedList(std::span<const T> items) {
-    for (const T& item : items) push_back(item);
-  }
+  explicit FixedList(std::span<const T> items) { assign(items); }
 
   static constexpr int capacity() { return N; }
   int size() const { return size_; }
@@ -47,6 +47,13 @@ class FixedList {
 
   void push_back(const T& item) {
     if (size_ < N) items_[size_++] = item;
+  }
+  // Replaces the contents with the first N of `items` in one copy (a loop of push_back would
+  // reload the size after every byte written, as a byte store may alias it).
+  void assign(std::span<const T> items) {
+    const int n = items.size() < static_cast<size_t>(N) ? static_cast<int>(items.size()) : N;
+    std::copy_n(items.data(), n, items_);
+    size_ = n;
   }
   void clear() { size_ = 0; }
   void resize_down(int n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -18,11 +19,12 @@ bool InMask(uint64_t mask, uint8_t card) {
   return card < NUMBER_CARDS && ((mask >> card) & 1u) != 0;
 }
 CardList KeepOutside(std::span<const uint8_t> cards, uint64_t mask) {
-  CardList kept;
+  uint8_t kept[NUMBER_CARDS];
+  size_t count = 0;
   for (uint8_t card : cards) {
-    if (!InMask(mask, card)) kept.push_back(card);
+    if (!InMask(mask, card) && count < std::size(kept)) kept[count++] = card;
   }
-  return kept;
+  return CardList(std::span<const uint8_t>(kept, count));
 }
 
 // Rank of a group's top (last) card; -1 for an empty group.

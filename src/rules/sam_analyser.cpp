@@ -15,10 +15,10 @@ bool HoldsTwo(std::span<const uint8_t> cards) {
 
 // Keys of the run search, as types so that the search inlines them.
 struct FaceKey {
-  int operator()(uint8_t card) const { return CardFace(card); }
+  int operator()(uint8_t card) const { return kCardSortKeys.face[card] >> 2; }
 };
 struct RankKey {
-  int operator()(uint8_t card) const { return CardRank(card); }
+  int operator()(uint8_t card) const { return kCardSortKeys.rank[card]; }
 };
 
 // The run search shared by the straight routines, on an array sorted by `key`: the first start
@@ -42,8 +42,8 @@ std::optional<SamCardSet> FindRun(std::span<const uint8_t> cards, Key key) {
   if (starts == 0) return run;
   const int low = std::countr_zero(starts);
   const int length = std::countr_one(present >> low);
-  CardList& straight = run.emplace(SamCardSet::STRAIGHT).m_ListCards;
-  for (int k = low; k < low + length; ++k) straight.push_back(first_of_key[k]);
+  run.emplace(std::span<const uint8_t>(first_of_key + low, static_cast<size_t>(length)),
+              SamCardSet::STRAIGHT);
   return run;
 }
 

@@ -73,10 +73,10 @@ std::optional<SamCardSet> ClassifyFightCards(std::span<const uint8_t> selected) 
   bool distinct = true;
   for (uint8_t card : selected) {
     if (card >= NUMBER_CARDS) return std::nullopt;  // no card is ever part of a play
-    const unsigned face = 1u << CardFace(card);
+    const unsigned face = 1u << (kCardSortKeys.face[card] >> 2);
     if (faces & face) distinct = false;
     faces |= face;
-    ranks |= 1u << CardRank(card);
+    ranks |= 1u << kCardSortKeys.rank[card];
   }
   CardList cards(selected);
   const SamAnalyser analyser;
