@@ -23,6 +23,7 @@
 #include "profile/player_info_ui.hpp"
 #include "profile/player_role.hpp"
 #include "render/input_event.hpp"
+#include "rewards/daily_mission_ui.hpp"
 #include "rewards/global_controller.hpp"
 #include "rewards/online_reward_panel_ui.hpp"
 #include "rewards/time_bonus_ui.hpp"
@@ -75,6 +76,9 @@ HallController::HallController() {
   };
   factories_[kEnterNickName] = [](engine::Node* layer) {
     return AsHallPanel(EnterNickNameUI::Create(layer));
+  };
+  factories_[kDailyMission] = [](engine::Node* layer) {
+    return AsHallPanel(DailyMissionUI::Create(layer));
   };
   factories_[kTimeBonus] = [](engine::Node* layer) {
     return AsHallPanel(TimeBonusUI::Create(layer));

@@ -81,13 +81,12 @@ GlobalController::GlobalController(engine::Node* parent) {
                                   std::function<void()>([this] { ProcessWhenNewDay(); }));
   m_InitComplete =
       engine::Subscription(Main::OnNotifyInitComplete, std::function<void()>([this] { InitUI(); }));
-  m_Keys =
-      engine::Subscription(engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
-                             if (key == render::InputEvent::kKeyEscape &&
-                                 !engine::Input::Get().KeyConsumed()) {
-                               CloseTopPanel();
-                             }
-                           }));
+  m_Keys = engine::Subscription(
+      engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
+        if (key == render::InputEvent::kKeyEscape && !engine::Input::Get().KeyConsumed()) {
+          CloseTopPanel();
+        }
+      }));
 
   DumpSections::Set("global", [this] {
     nlohmann::json opened = nlohmann::json::array();

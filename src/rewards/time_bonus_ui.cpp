@@ -30,6 +30,7 @@ void TimeBonusUI::OnAttached() {
   }
   m_BtnClaim = Part("Frame/BtnClaim");
   m_WaitGO = Part("Frame/Wait");
+  m_AllDoneGO = Part("Frame/AllDone");
   m_WaitLB = PartOf<engine::Label>("Frame/Wait/Timer/WaitLB");
   m_RefreshLB = PartOf<engine::Label>("Frame/Refresh/RefreshLB");
   m_GoldLB = PartOf<engine::Label>("Frame/Wallet/Gold/GoldLB");
@@ -109,6 +110,7 @@ void TimeBonusUI::UpdateNotifyFreePackUI(bool bFreePack) {
   const bool valid = bonus.g_bValidCurrentPack;
   if (m_BtnClaim) m_BtnClaim->SetActive(valid && bFreePack);
   if (m_WaitGO) m_WaitGO->SetActive(valid && !bFreePack);
+  if (m_AllDoneGO) m_AllDoneGO->SetActive(!valid);
   if (valid && m_Packs[bonus.g_CurrentPack]) {
     const float x = m_Packs[bonus.g_CurrentPack]->position.x;
     if (m_BtnClaim) m_BtnClaim->position.x = x;

@@ -36,6 +36,7 @@ class TimeBonusUI final : public RewardPanel {
   std::array<engine::Node*, TimeBonusController::MAX_PACK_TIME_BONUS> m_Packs{};
   engine::Node* m_BtnClaim = nullptr;
   engine::Node* m_WaitGO = nullptr;
+  engine::Node* m_AllDoneGO = nullptr;  // no pack left until midnight
   engine::Label* m_WaitLB = nullptr;
   engine::Label* m_RefreshLB = nullptr;
   engine::Label* m_GoldLB = nullptr;

@@ -291,12 +291,15 @@ TEST_F(HallTest, TheMenuSetsBothVolumesAndQuitsThroughTheQuitStep) {
 
 TEST_F(HallTest, PanelButtonsShowOnlyWithTheirPanelAndOpenIt) {
   Boot();
-  Advance(0.1);  // nothing attached: only what the lobby builds itself
-  EXPECT_FALSE(Node("Buttons/BtnDailyMission")->active());
-  for (const char* path :
-       {"Buttons/BtnLeaderBoard", "Buttons/BtnTimeBonus", "Buttons/BtnOnlineReward"}) {
+  Advance(0.1);
+  for (const char* path : {"Buttons/BtnDailyMission", "Buttons/BtnLeaderBoard",
+                           "Buttons/BtnTimeBonus", "Buttons/BtnOnlineReward"}) {
     EXPECT_TRUE(Node(path)->active()) << path;
   }
+  // A panel that is not part of the game keeps its button hidden.
+  Hall().AttachPanel(HallController::kDailyMission, nullptr);
+  Hall().Init();
+  EXPECT_FALSE(Node("Buttons/BtnDailyMission")->active());
 
   BootLobby();
   const std::pair<const char*, HallController::PanelId> buttons[] = {

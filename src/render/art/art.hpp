@@ -33,7 +33,7 @@ void RegisterInterface(SpriteFactory& factory);
 // The simulated ad service's picture and its "Quảng cáo" badge.
 void RegisterAds(SpriteFactory& factory);
 
-// Reward panels (missions, time bonus, online rewards) and the lobby's notification dot.
+// Reward panels (missions, time bonus, online rewards).
 void RegisterRewards(SpriteFactory& factory);
 
 // The fourteen avatars "avatar_id_1" … "avatar_id_14", the current-avatar mark and the shop's

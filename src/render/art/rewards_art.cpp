@@ -6,8 +6,8 @@
 #include "render/art/art.hpp"
 #include "render/image.hpp"
 
-// Art of the reward panels (missions, time bonus packs, online rewards) and the lobby's
-// notification dot. Drawn at twice its size in canvas units (ppu 2).
+// Art of the reward panels (missions, time bonus packs, online rewards), drawn at twice its size
+// in canvas units (ppu 2).
 namespace render::art {
 
 namespace {
@@ -87,19 +87,6 @@ Image Video(float size) {
   p.FillRoundRect(s * 0.06f, s * 0.18f, s * 0.88f, s * 0.64f, s * 0.14f, Hex(0xffffff));
   p.FillPolygon({{s * 0.41f, s * 0.34f}, {s * 0.66f, s * 0.5f}, {s * 0.41f, s * 0.66f}},
                 Hex(0xe0531a));
-  return img;
-}
-
-// The lobby's notification dot: red with a white rim and an exclamation mark.
-Image NotifyDot(float size) {
-  Image img = ArtCanvas(size, size);
-  Painter p(img);
-  const float s = size * kPpu, c = s / 2;
-  p.FillCircle(c, c + s * 0.04f, s * 0.46f, Hex(0x000000, 0.35f));
-  p.FillCircle(c, c, s * 0.46f, Hex(0xffffff));
-  p.FillCircle(c, c, s * 0.38f, Paint::Vertical(0, Hex(0xff6a4d), s, Hex(0xd11a0f)));
-  p.FillRoundRect(c - s * 0.055f, s * 0.22f, s * 0.11f, s * 0.36f, s * 0.05f, Hex(0xffffff));
-  p.FillCircle(c, s * 0.72f, s * 0.065f, Hex(0xffffff));
   return img;
 }
 
@@ -229,6 +216,17 @@ Image RewardRay() {
   return img;
 }
 
+// The gold fill of the star and online-time bars (9-sliced like the green one).
+Image GoldBarFill() {
+  Image img = ArtCanvas(60, 20);
+  Painter p(img);
+  const float W = 60 * kPpu, H = 20 * kPpu;
+  p.FillRoundRect(0, 0, W, H, H / 2, Paint::Vertical(0, Hex(0xfff08a), H, Hex(0xe89a00)));
+  p.FillRoundRect(H * 0.3f, H * 0.12f, W - H * 0.6f, H * 0.3f, H * 0.15f, Hex(0xffffff, 0.45f));
+  img.SetSlice(20, 19, 20, 19);
+  return img;
+}
+
 }  // namespace
 
 void RegisterRewards(SpriteFactory& f) {
@@ -239,10 +237,10 @@ void RegisterRewards(SpriteFactory& f) {
   f.Register("icon_lock_big", [](const std::string&) { return Lock(96); });
   f.Register("icon_clock", [](const std::string&) { return Clock(40); });
   f.Register("icon_video", [](const std::string&) { return Video(40); });
-  f.Register("notify_dot", [](const std::string&) { return NotifyDot(30); });
   f.Register("mission_icon_sam", [](const std::string&) { return MissionSam(64); });
   f.Register("mission_icon_tower", [](const std::string&) { return MissionTower(64); });
   f.Register("stamp_claimed", [](const std::string&) { return ClaimedStamp(); });
+  f.Register("bar_fill_gold", [](const std::string&) { return GoldBarFill(); });
   f.Register("reward_ray", [](const std::string&) { return RewardRay(); });
   // "gift_box_0" … "gift_box_4": plainer to richer.
   f.RegisterPrefix("gift_box_", [](const std::string& name) {
