@@ -18,6 +18,7 @@
 #include "lobby/toast_ui.hpp"
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
+#include "profile/enter_nick_name_ui.hpp"
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
@@ -107,10 +108,27 @@ TEST_F(HallTest, LeavingTheLobbyWithinTheSecondCancelsThePrompt) {
   Prefs::SetInt(PlayerRole::KEY_COUNT_LAUNCH, 3);
   BootLobby(true);
   Advance(0.5);
-  Hall().Destroy();  // what entering a mode does
+  Run(R"({"cmd":"click","node":"Modes/BtnPlaySam"})");
+  EXPECT_EQ(Dump()["state"], "__SAM__");
   Advance(1.5);
   EXPECT_FALSE(Hall().built());
-  EXPECT_FALSE(Shown(HallController::kEnterNickName));
+  EXPECT_EQ(EnterNickNameUI::instance, nullptr) << "no prompt over the match";
+}
+
+TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
+  Prefs::SetInt(PlayerInfoController::KEY_EXP, 9);
+  BootLobby(true);
+  EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 1");
+  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpSpr->fill_amount, 0.9f);
+  Run(R"({"cmd":"click","node":"Modes/BtnPlaySam"})");
+  ASSERT_EQ(Dump()["state"], "__SAM__");
+  // The table reports a won four-seat match: 9 + 5 experience passes the 10 of level 1.
+  Singleton<PlayerInfoController>::Instance().HandleStatistic(Config::MODE_FULL, 4000);
+  Run(R"({"cmd":"click","node":"BtnBackToLobby"})");
+  Advance(0.1);
+  ASSERT_TRUE(Hall().built());
+  EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 2");
+  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpSpr->fill_amount, 4.f / 14.f);
 }
 
 TEST_F(HallTest, ModeButtonsWithoutTheirModeStayHidden) {
