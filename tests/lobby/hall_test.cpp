@@ -31,35 +31,12 @@ namespace {
 
 using platform::Prefs;
 
-// A panel that only shows and hides its node: stands in for the panels of other parts of the
-// game that are not built yet, so that the lobby's own side can be checked.
-class NodePanel final : public HallPanel {
- public:
-  explicit NodePanel(engine::Node* layer, const std::string& name) {
-    root_ = layer->CreateChild(name);
-    root_->SetActive(false);
-  }
-  void Show() override { root_->SetActive(true); }
-  void Hide() override { root_->SetActive(false); }
-  bool IsShown() const override { return root_->active(); }
-  engine::Node* Root() const override { return root_; }
-
- private:
-  engine::Node* root_;
-};
-
 class HallTest : public test_support::HeadlessApp {
  protected:
   HallController& Hall() { return Singleton<HallController>::Instance(); }
-  // Boots and attaches stand-ins for the panels not built by the lobby itself, before the first
-  // frame builds the lobby.
+  // Boots and runs the first frames, which build the lobby.
   void BootLobby(bool keep_store = false) {
     Boot(keep_store);
-    for (auto id : {HallController::kDailyMission}) {
-      Hall().AttachPanel(id, [id](engine::Node* layer) {
-        return std::make_unique<NodePanel>(layer, HallController::PanelName(id));
-      });
-    }
     Advance(0.1);
     ASSERT_TRUE(Hall().built());
     // A new day's bonus sits over the lobby until claimed.
