@@ -19,6 +19,7 @@ CardView::CardView(engine::Node* layer, const std::string& prefab, const CardLay
   }
   face_ = m_Transform->Find("Face");
   mark_ = m_Transform->Find("Mark");
+  shadow_ = m_Transform->Find("Shadow");
   if (!face_) {
     face_ = m_Transform->CreateChild("Face");
     face_->stretch = true;
@@ -46,6 +47,10 @@ engine::Vec2 CardView::HandPosition(int index) const {
 
 void CardView::SetOrder(int order) {
   if (m_Transform) m_Transform->order = order;
+}
+
+void CardView::SetShadow(bool shown) {
+  if (shadow_) shadow_->SetActive(shown);
 }
 
 void CardView::SetRole(SamCardType role) {

@@ -60,6 +60,8 @@ class CardView : public BaseObject {
   void SetRole(SamCardType role);
   // The drawing order among the cards of its layer.
   void SetOrder(int order);
+  // The soft shadow under the card (off for cards lying on a pile, whose shadows would stack).
+  void SetShadow(bool shown);
   void Destroy() override;
 
   // The hand position of index i.
@@ -71,6 +73,7 @@ class CardView : public BaseObject {
   const CardLayout* layout_;
   engine::Node* face_ = nullptr;
   engine::Node* mark_ = nullptr;
+  engine::Node* shadow_ = nullptr;
   engine::Sprite* face_sprite_ = nullptr;
   engine::Button* button_ = nullptr;
 };

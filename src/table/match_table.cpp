@@ -148,6 +148,7 @@ void MatchTable::BindWidgets() {
   m_BtNotifySam = FindButton(m_Root, "Buttons/BtnNotifySam");
   m_NotifySamGO = find("NotifySam");
   m_LBNotifySamTime = m_Root->FindComponent<engine::Label>("NotifySam/Countdown");
+  m_SprNotifySamRing = m_Root->FindComponent<engine::Sprite>("NotifySam/Ring/Fill");
   m_BannerGO = find("Finish/Banner");
   for (int s = 0; s < MAX_PLAYER; ++s) {
     m_StatusGO[s] = find(("Labels/Status" + std::to_string(s)).c_str());
@@ -187,6 +188,7 @@ void MatchTable::DestroyTable() {
   m_BtnStart = m_BtnPass = m_BtnFight = m_BtnBackToLobby = m_BtCancelSam = m_BtNotifySam = nullptr;
   m_HintArrow = m_NotifySamGO = m_BannerGO = nullptr;
   m_LBNotifySamTime = nullptr;
+  m_SprNotifySamRing = nullptr;
   m_StatusGO = {};
   m_LBCardCount = {};
   autoplay_turn_started_ = false;
@@ -382,8 +384,10 @@ void MatchTable::EffectDealCard() {
   auto newEffect = [&](engine::Vec2 at) {
     auto view = std::make_unique<CardView>(m_EffectLayer, CardPrefab(), layout.hand, CARD_BACK,
                                            layout.deal_scale, 0, CARD_EFFECT);
-    view->m_Transform->position = at;
-    view->m_Transform->SetActive(false);
+    // Waiting cards pile up at the deal point like a deck, a little higher each.
+    view->m_Transform->position =
+        at + engine::Vec2{0.f, 0.25f * static_cast<float>(m_ListCardEffect.size())};
+    view->SetShadow(m_ListCardEffect.empty());
     CardView* raw = view.get();
     m_ListCardEffect.push_back(std::move(view));
     return raw;
@@ -409,7 +413,8 @@ void MatchTable::EffectDealCard() {
       effect->SetOrder(i);
       const engine::Vec2 target = handView->HandPosition(i);
       DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(i), [=, this] {
-        effect->m_Transform->SetActive(true);
+        effect->m_Transform->SetAsLastSibling();
+        effect->SetShadow(true);
         engine::Tweener::MoveTo(effect->m_Transform, target, DEAL_CARD_FLIGHT);
         engine::Tweener::ScaleTo(effect->m_Transform, handScale, DEAL_CARD_FLIGHT)
             .OnComplete([=, this] {
@@ -430,7 +435,8 @@ void MatchTable::EffectDealCard() {
       const engine::Vec2 target = layout.seats[s].stack;
       const float scale = layout.stack_scale[s];
       DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(k), [=, this] {
-        effect->m_Transform->SetActive(true);
+        effect->m_Transform->SetAsLastSibling();
+        effect->SetShadow(true);
         engine::Tweener::ScaleTo(effect->m_Transform, scale, DEAL_CARD_FLIGHT);
         engine::Tweener::MoveTo(effect->m_Transform, target, DEAL_CARD_FLIGHT)
             .OnComplete([=, this] {
@@ -480,6 +486,7 @@ void MatchTable::FinishDealCard() {
     m_NotifySamGO->alpha = 1.f;
   }
   if (m_LBNotifySamTime) m_LBNotifySamTime->SetText("10");
+  if (m_SprNotifySamRing) m_SprNotifySamRing->fill_amount = 1.f;
 }
 
 // ------------------------------------------------------------------ the Sâm announcement
@@ -490,6 +497,8 @@ void MatchTable::UpdateNotifySam(float delta) {
     // The whole part of (time left + 1): 10 in the first frame, 1 in the last second.
     const int shown = std::max(1, static_cast<int>(m_fTimeNotifySam + 1.f));
     if (m_LBNotifySamTime) m_LBNotifySamTime->SetText(std::to_string(shown));
+    if (m_SprNotifySamRing)
+      m_SprNotifySamRing->fill_amount = std::max(0.f, m_fTimeNotifySam) / MAX_TIME_NOTIFY_SAM;
     bool allDeclined = true;
     for (const auto& seat : m_Players) {
       if (seat && !seat->g_bCanceledSam) allDeclined = false;
@@ -1116,6 +1125,10 @@ void MatchTable::ShowStatus(int seat, const std::string& text, float hold) {
   if (auto* label = node->FindComponent<engine::Label>("Text")) {
     label->SetText(text);
     label->node()->color = StatusColor(text);
+    // The badge hugs its text, so that the slots at the screen's edges stay on screen.
+    const float w = label->TextWidth();
+    label->node()->size.x = w + 8.f;
+    node->size.x = w + 30.f;
   }
   status_hide_[seat] = DelayAction(hold, [node] {
     engine::Tweener::ScaleTo(node, 0.f, STATUS_STEP).OnComplete([node] {
@@ -1224,6 +1237,13 @@ nlohmann::json MatchTable::DumpMatch() const {
            {"notify_one", seat->g_bNotifyOne},
            {"canceled_sam", seat->g_bCanceledSam},
            {"timer", seat->TimeBarShown()}};
+    if (s == 0) {
+      json selected = json::array();
+      for (const auto& card : m_ListCardInHand) {
+        if (card->OnSelected()) selected.push_back(card->GetValue());
+      }
+      j["selected"] = selected;
+    }
     DumpSeat(s, j);
     seats.push_back(j);
   }

@@ -26,6 +26,7 @@ namespace engine {
 class Button;
 class Label;
 class Node;
+class Sprite;
 }  // namespace engine
 
 // The match every table mode plays: the deal (plain or controlled) and its animation, the Sâm
@@ -148,6 +149,7 @@ class MatchTable {
   engine::Button* m_BtNotifySam = nullptr;
   engine::Node* m_NotifySamGO = nullptr;
   engine::Label* m_LBNotifySamTime = nullptr;
+  engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
   engine::Node* m_BannerGO = nullptr;
   std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
   std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};

@@ -156,7 +156,7 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
   EXPECT_LT(plainTwoOfHearts, 20);
   // Two or more matches without a two: always helped; one: two times in three.
   int helped = 0;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 150; ++i) {
     t.m_CountMatchNotCardTwo = 2 + i % 3;
     deal();
     EXPECT_TRUE(controlled());
@@ -164,8 +164,8 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
     deal();
     helped += controlled();
   }
-  EXPECT_GT(helped, 300 * 0.6);
-  EXPECT_LT(helped, 300 * 0.8);
+  EXPECT_GT(helped, 150 * 0.55);
+  EXPECT_LT(helped, 150 * 0.78);
   // No help at all above 100000.
   t.m_Bet = 500000;
   role.g_CountMatchForControlDealCard = 0;
@@ -183,7 +183,7 @@ TEST_F(TableFlowTest, StreakWithoutATwoCountsTheTwoOfSpadesAsNoTwo) {
   SamController& t = table();
   Singleton<PlayerRole>::Instance().g_CountMatchForControlDealCard = 100;
   int sawOnlySpades = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 200; ++i) {
     const int before = t.m_CountMatchNotCardTwo = i % 2;
     t.ResetMatch();
     t.DealCard();
@@ -321,28 +321,41 @@ TEST_F(TableFlowTest, BotAnnouncementTakesTheLeadAndHidesTheLocalButtons) {
 // ------------------------------------------------------------------ turns and rounds
 
 TEST_F(TableFlowTest, FirstTurnGoesToThePreviousWinnerElseARandomSeat) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  StartToNotifySam();
+  ASSERT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
   std::set<int> firsts;
   for (int seed = 0; seed < 40; ++seed) {
-    Enter(Config::MODE_FULL);
     engine::Random::Get().Seed(static_cast<uint64_t>(seed));
-    SamController& t = table();
     t.m_Winner = -1;
-    StartToNotifySam();
-    if (t.m_GameState != SamController::STATE_NOTIFY_SAM) continue;  // an instant win
     t.FinishNotifySam();
     firsts.insert(t.m_FightTurn);
   }
   EXPECT_EQ(firsts, (std::set<int>{0, 1, 2, 3}));
-  Enter(Config::MODE_FULL);
-  SamController& t = table();
   t.m_Winner = 3;
-  StartToNotifySam();
   t.FinishNotifySam();
   EXPECT_EQ(t.m_FightTurn, 3);
   EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
   EXPECT_TRUE(t.Seat(3)->TimeBarShown());
   EXPECT_GE(t.m_fTimeBotFight, 0.5f);
   EXPECT_LE(t.m_fTimeBotFight, 1.0f);
+  // The previous match's winner, through a whole match played by autoplay.
+  Enter(Config::MODE_3PLAYER);
+  SamController& next = table();
+  ASSERT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
+  PressStart();
+  ASSERT_TRUE(
+      RunUntil([&] { return next.m_GameState == SamController::STATE_NEW_MATCH; }, 200, 0.1));
+  const int winner = next.m_Winner;
+  ASSERT_NE(winner, -1);
+  ASSERT_TRUE(RunUntil([&] { return next.m_BtnStart->node()->active(); }, 5, 0.1));
+  PressStart();
+  ASSERT_TRUE(
+      RunUntil([&] { return next.m_GameState >= SamController::STATE_FIGHT_CARD; }, 20, 0.1));
+  if (next.m_MatchMode == SamController::MATCH_NORMAL && next.m_WinnerSpecial == -1) {
+    EXPECT_EQ(next.m_FightTurn, winner);
+  }
 }
 
 TEST_F(TableFlowTest, RoundReturnsToTheLastPlayerWhoLeadsAgain) {

@@ -87,7 +87,7 @@ Image CornerIndex(int face, int suit, Rgba color) {
 
 // Pip rows of the number cards (x, y in card pixels; y below the middle is drawn turned).
 std::vector<Pt> PipLayout(int face) {
-  const float l = 56, c = 90, r = 124;
+  const float l = 58, c = 90, r = 122;
   const float t = 52, m = 126, b = 200, q1 = 101, q3 = 151;
   switch (face) {
     case 1:
@@ -118,7 +118,7 @@ void Pips(Painter& p, int face, int suit, Rgba color) {
   const Image pip = Ink(kSuits[suit], 52, color, false);
   const Image turned = Rotate180(pip);
   for (Pt at : PipLayout(face)) {
-    BlitCentred(p, at.y > 127 ? turned : pip, at.x, at.y, 36, 38);
+    BlitCentred(p, at.y > 127 ? turned : pip, at.x, at.y, 31, 34);
   }
 }
 

@@ -267,13 +267,22 @@ Image CountBadge() {
   return img;
 }
 
+// The countdown's dark disc with a thin rim; the gold ring over it (a radial fill) shrinks.
 Image CountdownRing() {
   Image img = ArtCanvas(76, 76);
   Painter p(img);
   const float s = 76 * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.46f, Paint::Radial(c, c * 0.8f, s * 0.5f, Hex(0x9c2418), Hex(0x3a0804)));
+  p.FillArc(c, c, s * 0.5f, s * 0.42f, 0, 360, Hex(0x000000, 0.45f));
+  return img;
+}
+
+Image CountdownFill() {
+  Image img = ArtCanvas(76, 76);
+  Painter p(img);
+  const float s = 76 * kPpu, c = s / 2;
   p.FillArc(c, c, s * 0.5f, s * 0.42f, 0, 360,
-            Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xb0700a)));
+            Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xd08a10)));
   return img;
 }
 
@@ -333,6 +342,7 @@ void RegisterTable(SpriteFactory& f) {
   });
   f.Register("count_badge", [](const std::string&) { return CountBadge(); });
   f.Register("countdown_ring", [](const std::string&) { return CountdownRing(); });
+  f.Register("countdown_fill", [](const std::string&) { return CountdownFill(); });
   f.Register("btn_back", [](const std::string&) { return BackButton(); });
 }
 
