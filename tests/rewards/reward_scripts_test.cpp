@@ -96,4 +96,26 @@ TEST_F(RewardScriptsTest, OnlineRewardsAtTenTwentyFiveAndSixtyMinutes) {
   EXPECT_EQ(LabelEnding(d[5], "BtnOnlineReward/Countdown/Text"), "<none>");
 }
 
+TEST_F(RewardScriptsTest, MissionsReadBackClaimedToTheStarGoalAndEnterTheTable) {
+  EXPECT_TRUE(RunScript("rewards_missions_setup.jsonl").empty());
+  Relaunch(60);  // the same day
+  const std::vector<json> d = RunScript("rewards_missions.jsonl");
+  ASSERT_EQ(d.size(), 4u);
+  // 4 and 6 claimable, the first online reward reached and pack 0 free: three dots.
+  EXPECT_EQ(d[0]["daily_mission"]["dot_count"], 2);
+  EXPECT_EQ(d[0]["daily_mission"]["stars"], 55);
+  EXPECT_EQ(d[0]["online_reward"]["claimable"], 1);
+  EXPECT_EQ(d[0]["time_bonus"]["free"], true);
+  // "Chặt 1 con Heo Sâm" takes the stars from 55 to 60: the goal replaces it in the count.
+  EXPECT_EQ(d[1]["wallet"]["gold"], 15000 + 20000);
+  EXPECT_EQ(d[1]["daily_mission"]["stars"], 60);
+  EXPECT_EQ(d[1]["daily_mission"]["star_status"], 0);
+  EXPECT_EQ(d[1]["daily_mission"]["dot_count"], 2);
+  EXPECT_EQ(d[1]["prefs"]["DM_Num_Star"], 60);
+  EXPECT_EQ(d[2]["wallet"]["diamonds"], 5 + 3);
+  EXPECT_EQ(d[2]["prefs"]["DM_SCS"], 2);
+  EXPECT_EQ(d[2]["daily_mission"]["dot_count"], 1);
+  EXPECT_EQ(d[3]["state"], "__SAM__");
+}
+
 }  // namespace
