@@ -76,6 +76,11 @@ void OnlineRewardPanelUI::UpdateRewardUI() {
     show("Glow", status == OnlineRewardController::STATUS_CLAIM_REWARD);
     show("Claimed", status == OnlineRewardController::STATUS_CLAIMED);
     show("ClaimedOverlay", status == OnlineRewardController::STATUS_CLAIMED);
+    // The marks along the bar light up as their rewards are reached.
+    if (engine::Node* knob = Part("Frame/Track/Knobs/Knob_" + std::to_string(i))) {
+      knob->color = status == OnlineRewardController::STATUS_WAITING ? engine::Color::Gray(0.45f)
+                                                                     : engine::Color::White();
+    }
   }
 }
 
