@@ -393,6 +393,10 @@ void MatchTable::EffectDealCard() {
     return raw;
   };
   // The effect card lands, and leaves the effect list.
+  auto flying = [this](CardView* effect) {
+    return std::any_of(m_ListCardEffect.begin(), m_ListCardEffect.end(),
+                       [effect](const auto& v) { return v.get() == effect; });
+  };
   auto land = [this](CardView* effect) {
     auto it = std::find_if(m_ListCardEffect.begin(), m_ListCardEffect.end(),
                            [effect](const auto& v) { return v.get() == effect; });
@@ -413,6 +417,7 @@ void MatchTable::EffectDealCard() {
       effect->SetOrder(i);
       const engine::Vec2 target = handView->HandPosition(i);
       DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(i), [=, this] {
+        if (!flying(effect)) return;  // the table was cleared meanwhile
         effect->m_Transform->SetAsLastSibling();
         effect->SetShadow(true);
         engine::Tweener::MoveTo(effect->m_Transform, target, DEAL_CARD_FLIGHT);
@@ -435,6 +440,7 @@ void MatchTable::EffectDealCard() {
       const engine::Vec2 target = layout.seats[s].stack;
       const float scale = layout.stack_scale[s];
       DelayAction(DEAL_CARD_INTERVAL * static_cast<float>(k), [=, this] {
+        if (!flying(effect)) return;
         effect->m_Transform->SetAsLastSibling();
         effect->SetShadow(true);
         engine::Tweener::ScaleTo(effect->m_Transform, scale, DEAL_CARD_FLIGHT);

@@ -280,18 +280,20 @@ void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Ve
     // screen's edge.
     coin->position.x = seat == 1 ? -label->TextWidth() - 4.f : label->TextWidth() + 4.f;
   }
+  engine::ActionHandle& hide = label_hide_[static_cast<size_t>((win ? 0 : MAX_PLAYER) + seat)];
+  hide.Stop();
   engine::Tweener::Get().Kill(node);
   node->position = start;
   node->SetActive(true);
   const float rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
-  auto tween = engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
+  engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
   if (hideAfter > 0.f) {
-    tween.OnComplete(
-        [this, node, hideAfter] { DelayAction(hideAfter, [node] { node->SetActive(false); }); });
+    hide = DelayAction(kGoldLabelRise + hideAfter, [node] { node->SetActive(false); });
   }
 }
 
 void SamController::HideGoldLabels() {
+  for (auto& h : label_hide_) h.Stop();
   for (int s = 0; s < MAX_PLAYER; ++s) {
     for (engine::Node* n : {m_WinLabelGO[s], m_LoseLabelGO[s]}) {
       if (!n) continue;

@@ -106,4 +106,8 @@ class SamController final : public MatchTable {
   void HideGoldLabels();
   bool AnyGoldChange() const;
   void FinishSettlement(float cardsDelay, float resultDelay, float nextDelay);
+
+  // The pending hide of each gold label (win labels, then loss labels), so that a newer label
+  // on the same seat is not hidden by an older one's timer.
+  std::array<engine::ActionHandle, 2 * MAX_PLAYER> label_hide_;
 };
