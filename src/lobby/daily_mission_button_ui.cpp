@@ -4,7 +4,7 @@
 #include "rewards/daily_mission_manager.hpp"
 
 void DailyMissionButtonUI::OnAttached() {
-  m_Dot = node_->Find("Dot");
+  m_NotifyGO = node_->Find("Dot");
 }
 
 void DailyMissionButtonUI::Show() {
@@ -20,5 +20,5 @@ void DailyMissionButtonUI::Hide() {
 }
 
 void DailyMissionButtonUI::OnDailyMissionNotifyClaimReward(int numReward) {
-  if (m_Dot) m_Dot->SetActive(numReward > 0);
+  if (m_NotifyGO) m_NotifyGO->SetActive(numReward > 0);
 }

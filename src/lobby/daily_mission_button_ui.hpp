@@ -7,7 +7,7 @@
 // be claimed. Sits on the button's node; finds its "Dot" child.
 class DailyMissionButtonUI final : public engine::Component {
  public:
-  engine::Node* m_Dot = nullptr;
+  engine::Node* m_NotifyGO = nullptr;
 
   // Shows the dot for the current count and follows the missions' notification.
   void Show();

@@ -1,5 +1,7 @@
 #include "lobby/hall_controller.hpp"
 
+#include <utility>
+
 #include "app/config.hpp"
 #include "app/dump.hpp"
 #include "app/main.hpp"
@@ -89,9 +91,16 @@ HallController::HallController() {
   DumpSections::Set("hall", [this] {
     nlohmann::json open = nlohmann::json::array();
     for (int id = 0; id < kPanelCount; ++id) {
-      if (m_Panels[id] && m_Panels[id]->IsShown()) open.push_back(PanelName(PanelId(id)));
+      if (const HallPanel* p = GetPanel(PanelId(id)); p && p->IsShown()) {
+        open.push_back(PanelName(PanelId(id)));
+      }
     }
-    return nlohmann::json{{"built", built()}, {"open_panels", open}};
+    nlohmann::json hall{{"built", built()}, {"open_panels", open}};
+    // What the player card shows of the profile: read when the lobby was built.
+    if (m_PlayerInfo && m_PlayerInfo->m_ExpFillSpr) {
+      hall["exp_fill"] = m_PlayerInfo->m_ExpFillSpr->fill_amount;
+    }
+    return hall;
   });
 }
 
@@ -142,9 +151,8 @@ void HallController::Init() {
   const bool defaultName = Singleton<PlayerInfoController>::Instance().g_NickName ==
                            PlayerInfoController::DEFAULT_NICK_NAME;
   if (defaultName && Singleton<PlayerRole>::Instance().g_CountLauch >= 2 &&
-      m_Panels[kEnterNickName]) {
-    m_ListAction.Add(
-        engine::DelayAction(kNickNamePromptDelay, [this] { ShowPanel(kEnterNickName); }));
+      m_EnterNickNamePanel) {
+    DelayAction(kNickNamePromptDelay, [this] { ShowPanel(kEnterNickName); });
   }
 
   m_Keys = engine::Subscription(engine::Input::Get().on_key,
@@ -161,69 +169,118 @@ void HallController::Destroy() {
   m_TimeBonusBtn = nullptr;
   m_OnlineRewardBtn = nullptr;
   m_PlayerInfo.reset();
-  for (auto& panel : m_Panels) panel.reset();
+  for (int id = 0; id < kPanelCount; ++id) Slot(PanelId(id)).reset();
   if (m_Root) m_Root->Destroy();
   m_Root = nullptr;
   m_PanelLayer = nullptr;
+  m_BtnGameSam = m_BtnGameSamClimbingTower = m_BtnGameSamLeague = nullptr;
+  m_LockSamClimbingTower = m_LockSamLeague = nullptr;
+  m_LockSamClimbingTowerLB = m_LockSamLeagueLB = nullptr;
+  m_BtnMenu = m_BtnDailyMission = m_BtnLeaderBoard = m_BtnTimeBonus = nullptr;
+  m_BtnPlayerInfo = m_BtnShop = m_BtnOnlineReward = nullptr;
+}
+
+engine::ActionHandle HallController::DelayAction(float seconds, std::function<void()> action) {
+  return m_ListAction.Add(engine::DelayAction(seconds, std::move(action)));
+}
+
+std::unique_ptr<HallPanel>& HallController::Slot(PanelId id) {
+  return const_cast<std::unique_ptr<HallPanel>&>(std::as_const(*this).Slot(id));
+}
+
+const std::unique_ptr<HallPanel>& HallController::Slot(PanelId id) const {
+  switch (id) {
+    case kMenu:
+      return m_MenuPanel;
+    case kDailyMission:
+      return m_DailyMissionPanel;
+    case kLeaderBoard:
+      return m_LeaderBoardPanel;
+    case kTimeBonus:
+      return m_TimeBonusPanel;
+    case kProfile:
+      return m_PlayerInfoPanel;
+    case kEnterNickName:
+      return m_EnterNickNamePanel;
+    case kOnlineReward:
+    case kPanelCount:
+      break;
+  }
+  return m_OnlineRewardPanel;
+}
+
+HallPanel* HallController::GetPanel(PanelId id) const {
+  return id >= 0 && id < kPanelCount ? Slot(id).get() : nullptr;
 }
 
 engine::Node* HallController::Button(const std::string& path) const {
   return m_Root ? m_Root->Find(path) : nullptr;
 }
 
-void HallController::BindButton(const std::string& path, bool available,
-                                std::function<void()> action) {
+engine::Button* HallController::BindButton(const std::string& path, bool available,
+                                           std::function<void()> action) {
   engine::Node* node = Button(path);
-  if (!node) return;
+  if (!node) return nullptr;
   node->SetActive(available);
-  if (auto* button = node->Get<engine::Button>()) button->on_click = std::move(action);
+  auto* button = node->Get<engine::Button>();
+  if (button) button->on_click = std::move(action);
+  return button;
 }
 
-void HallController::InitLock(const std::string& button, int unlockLevel, int level) {
-  engine::Node* lock = Button(button + "/Lock");
-  if (!lock) return;
-  lock->SetActive(level < unlockLevel);
-  if (auto* text = lock->FindComponent<engine::Label>("Text")) {
-    text->SetText(TEXT_UNLOCK + std::to_string(unlockLevel));
-  }
+void HallController::InitLock(engine::Button* button, int unlockLevel, int level,
+                              engine::Node*& lock, engine::Label*& label) {
+  lock = button ? button->node()->Find("Lock") : nullptr;
+  label = lock ? lock->FindComponent<engine::Label>("Text") : nullptr;
+  if (lock) lock->SetActive(level < unlockLevel);
+  if (label) label->SetText(TEXT_UNLOCK + std::to_string(unlockLevel));
 }
 
 void HallController::InitGames() {
-  BindButton(kBtnPlaySam, static_cast<bool>(enter_sam_), [this] { OnPlaySam(); });
-  BindButton(kBtnPlayTower, static_cast<bool>(enter_tower_), [this] { OnPlaySamCLimbingTower(); });
-  BindButton(kBtnPlayLeague, static_cast<bool>(enter_league_), [this] { OnPlaySamLeague(); });
+  m_BtnGameSam = BindButton(kBtnPlaySam, static_cast<bool>(enter_sam_), [this] { OnPlaySam(); });
+  m_BtnGameSamClimbingTower = BindButton(kBtnPlayTower, static_cast<bool>(enter_tower_),
+                                         [this] { OnPlaySamCLimbingTower(); });
+  m_BtnGameSamLeague = BindButton(kBtnPlayLeague, static_cast<bool>(enter_league_),
+                                  [this] { OnPlaySamLeague(); });
+  // The lock is decided once per visit; a level earned meanwhile shows on the next one.
   const int level = Singleton<PlayerInfoController>::Instance().g_Level;
-  InitLock(kBtnPlayTower, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, level);
-  InitLock(kBtnPlayLeague, Config::LEVEL_UNLOCK_SAM_LEAGUE, level);
+  InitLock(m_BtnGameSamClimbingTower, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, level,
+           m_LockSamClimbingTower, m_LockSamClimbingTowerLB);
+  InitLock(m_BtnGameSamLeague, Config::LEVEL_UNLOCK_SAM_LEAGUE, level, m_LockSamLeague,
+           m_LockSamLeagueLB);
 }
 
 void HallController::InitButtons() {
   auto attached = [this](PanelId id) { return static_cast<bool>(factories_[id]); };
-  BindButton("BtnMenu", true, [this] { OnShowMenu(); });
-  BindButton("Buttons/BtnDailyMission", attached(kDailyMission), [this] { OnShowDailyMission(); });
-  BindButton("Buttons/BtnLeaderBoard", true, [this] { OnShowLeaderBoard(); });
-  BindButton("Buttons/BtnTimeBonus", attached(kTimeBonus), [this] { OnShowTimeBonus(); });
-  BindButton("Buttons/BtnOnlineReward", attached(kOnlineReward), [this] { OnShowOnlineReward(); });
+  m_BtnMenu = BindButton("BtnMenu", attached(kMenu), [this] { ShowMenuPanel(); });
+  m_BtnDailyMission = BindButton("Buttons/BtnDailyMission", attached(kDailyMission),
+                                 [this] { ShowDailyMissionPanel(); });
+  m_BtnLeaderBoard = BindButton("Buttons/BtnLeaderBoard", attached(kLeaderBoard),
+                                [this] { ShowLeaderBoardPanel(); });
+  m_BtnTimeBonus =
+      BindButton("Buttons/BtnTimeBonus", attached(kTimeBonus), [this] { ShowTimeBonusPanel(); });
+  m_BtnOnlineReward = BindButton("Buttons/BtnOnlineReward", attached(kOnlineReward),
+                                 [this] { ShowOnlineRewardPanel(); });
   const bool shop = GlobalController::instance != nullptr;
-  BindButton("Buttons/BtnShop", shop, [this] { OnShowShop(); });
+  m_BtnShop = BindButton("Buttons/BtnShop", shop, [this] { ShowShopPanel(); });
   // The counters' "+" open the shop on their own page.
   BindButton("Gold/BtnAdd", shop, [] { ShowShopPage(true); });
   BindButton("Diamond/BtnAdd", shop, [] { ShowShopPage(false); });
   // The player card opens the profile once the profile panel is part of the game.
-  if (auto* card = m_Root->FindComponent<engine::Button>("PlayerInfo")) {
-    card->on_click = [this] { OnShowProfile(); };
-    card->interactable = static_cast<bool>(factories_[kProfile]);
-    card->grey_when_disabled = false;
+  m_BtnPlayerInfo = m_Root->FindComponent<engine::Button>("PlayerInfo");
+  if (m_BtnPlayerInfo) {
+    m_BtnPlayerInfo->on_click = [this] { ShowPlayerInfoPanel(); };
+    m_BtnPlayerInfo->interactable = attached(kProfile);
+    m_BtnPlayerInfo->grey_when_disabled = false;
   }
 
-  if (engine::Node* n = Button("Buttons/BtnDailyMission"); n && n->active()) {
-    m_DailyMissionBtn = n->Add<DailyMissionButtonUI>();
+  if (m_BtnDailyMission && m_BtnDailyMission->node()->active()) {
+    m_DailyMissionBtn = m_BtnDailyMission->node()->Add<DailyMissionButtonUI>();
   }
-  if (engine::Node* n = Button("Buttons/BtnTimeBonus"); n && n->active()) {
-    m_TimeBonusBtn = n->Add<TimeBonusButtonUI>();
+  if (m_BtnTimeBonus && m_BtnTimeBonus->node()->active()) {
+    m_TimeBonusBtn = m_BtnTimeBonus->node()->Add<TimeBonusButtonUI>();
   }
-  if (engine::Node* n = Button("Buttons/BtnOnlineReward"); n && n->active()) {
-    m_OnlineRewardBtn = n->Add<OnlineRewardButtonUI>();
+  if (m_BtnOnlineReward && m_BtnOnlineReward->node()->active()) {
+    m_OnlineRewardBtn = m_BtnOnlineReward->node()->Add<OnlineRewardButtonUI>();
   }
 }
 
@@ -237,12 +294,12 @@ void HallController::InitPanels() {
     auto* closer = panel->Root()->GetOrAdd<PanelCloser>();
     closer->is_open = [raw] { return raw->IsShown(); };
     closer->close = [raw] { raw->Hide(); };
-    m_Panels[id] = std::move(panel);
+    Slot(PanelId(id)) = std::move(panel);
   }
 }
 
 bool HallController::ShowPanel(PanelId id) {
-  HallPanel* panel = m_Panels[id].get();
+  HallPanel* panel = GetPanel(id);
   if (!panel) return false;
   if (engine::Node* root = panel->Root()) root->SetAsLastSibling();
   panel->Show();
@@ -273,26 +330,26 @@ void HallController::OnPlaySamLeague() {
   EnterMode(Config::GAME_ID_SAM_LEAGUE, Config::LEVEL_UNLOCK_SAM_LEAGUE, TEXT_LOCKED_LEAGUE);
 }
 
-void HallController::OnShowMenu() {
+void HallController::ShowMenuPanel() {
   ShowPanel(kMenu);
 }
-void HallController::OnShowDailyMission() {
+void HallController::ShowDailyMissionPanel() {
   ShowPanel(kDailyMission);
 }
-void HallController::OnShowTimeBonus() {
+void HallController::ShowTimeBonusPanel() {
   ShowPanel(kTimeBonus);
 }
-void HallController::OnShowProfile() {
+void HallController::ShowPlayerInfoPanel() {
   ShowPanel(kProfile);
 }
-void HallController::OnShowOnlineReward() {
+void HallController::ShowOnlineRewardPanel() {
   ShowPanel(kOnlineReward);
 }
 
 // The lobby's shop button opens the diamond page.
-void HallController::OnShowShop() { ShowShopPage(false); }
+void HallController::ShowShopPanel() { ShowShopPage(false); }
 
-void HallController::OnShowLeaderBoard() {
+void HallController::ShowLeaderBoardPanel() {
   // The board is simulated on the device; only opening it asks for a network.
   if (!platform::Reachability::IsReachable()) {
     Toast(TEXT_NO_NETWORK);

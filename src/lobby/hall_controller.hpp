@@ -10,6 +10,11 @@
 #include "engine/scheduler.hpp"
 #include "lobby/hall_panel.hpp"
 
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
 class HallPlayerInfo;
 class DailyMissionButtonUI;
 class TimeBonusButtonUI;
@@ -72,28 +77,59 @@ class HallController {
   void OnPlaySam();
   void OnPlaySamCLimbingTower();
   void OnPlaySamLeague();
-  void OnShowMenu();
-  void OnShowDailyMission();
-  void OnShowLeaderBoard();
-  void OnShowTimeBonus();
-  void OnShowShop();
-  void OnShowProfile();
-  void OnShowOnlineReward();
+  void ShowMenuPanel();
+  void ShowDailyMissionPanel();
+  void ShowLeaderBoardPanel();
+  void ShowTimeBonusPanel();
+  void ShowShopPanel();
+  void ShowPlayerInfoPanel();
+  void ShowOnlineRewardPanel();
   // Keys nobody else took: Esc closes the open panel drawn on top, or opens the menu.
   void OnKey(int key);
+  // Runs `action` once after `seconds`, unless the lobby is torn down first.
+  engine::ActionHandle DelayAction(float seconds, std::function<void()> action);
+
+  // The mode buttons and the locks of the two modes that wait for a level.
+  engine::Button* m_BtnGameSam = nullptr;
+  engine::Button* m_BtnGameSamClimbingTower = nullptr;
+  engine::Button* m_BtnGameSamLeague = nullptr;
+  engine::Node* m_LockSamClimbingTower = nullptr;
+  engine::Label* m_LockSamClimbingTowerLB = nullptr;
+  engine::Node* m_LockSamLeague = nullptr;
+  engine::Label* m_LockSamLeagueLB = nullptr;
+  // The panel buttons.
+  engine::Button* m_BtnMenu = nullptr;
+  engine::Button* m_BtnDailyMission = nullptr;
+  engine::Button* m_BtnLeaderBoard = nullptr;
+  engine::Button* m_BtnTimeBonus = nullptr;
+  engine::Button* m_BtnPlayerInfo = nullptr;
+  engine::Button* m_BtnShop = nullptr;
+  engine::Button* m_BtnOnlineReward = nullptr;
+  // The panels built with the screen.
+  std::unique_ptr<HallPanel> m_MenuPanel;
+  std::unique_ptr<HallPanel> m_DailyMissionPanel;
+  std::unique_ptr<HallPanel> m_LeaderBoardPanel;
+  std::unique_ptr<HallPanel> m_TimeBonusPanel;
+  std::unique_ptr<HallPanel> m_PlayerInfoPanel;
+  std::unique_ptr<HallPanel> m_EnterNickNamePanel;
+  std::unique_ptr<HallPanel> m_OnlineRewardPanel;
 
   // Shows a panel on top of the others; false when it is not part of this lobby.
   bool ShowPanel(PanelId id);
-  HallPanel* GetPanel(PanelId id) const { return m_Panels[id].get(); }
+  HallPanel* GetPanel(PanelId id) const;
   HallPlayerInfo* player_info() const { return m_PlayerInfo.get(); }
   DailyMissionButtonUI* daily_mission_button() const { return m_DailyMissionBtn; }
   TimeBonusButtonUI* time_bonus_button() const { return m_TimeBonusBtn; }
   OnlineRewardButtonUI* online_reward_button() const { return m_OnlineRewardBtn; }
 
  private:
+  std::unique_ptr<HallPanel>& Slot(PanelId id);
+  const std::unique_ptr<HallPanel>& Slot(PanelId id) const;
   engine::Node* Button(const std::string& path) const;
-  void BindButton(const std::string& path, bool available, std::function<void()> action);
-  void InitLock(const std::string& button, int unlockLevel, int level);
+  engine::Button* BindButton(const std::string& path, bool available,
+                             std::function<void()> action);
+  void InitLock(engine::Button* button, int unlockLevel, int level, engine::Node*& lock,
+                engine::Label*& label);
   void EnterMode(int gameId, int unlockLevel, const char* lockedText);
 
   engine::Node* m_Root = nullptr;
@@ -102,7 +138,6 @@ class HallController {
   DailyMissionButtonUI* m_DailyMissionBtn = nullptr;
   TimeBonusButtonUI* m_TimeBonusBtn = nullptr;
   OnlineRewardButtonUI* m_OnlineRewardBtn = nullptr;
-  std::array<std::unique_ptr<HallPanel>, kPanelCount> m_Panels;
   engine::ActionGroup m_ListAction;  // pending delayed actions of this screen
   engine::Subscription m_Keys;
 

@@ -12,7 +12,7 @@ HallPlayerInfo::HallPlayerInfo(engine::Node* hall) {
   m_AvatarSpr = hall->FindComponent<engine::Sprite>("PlayerInfo/Avatar");
   m_NickNameLB = hall->FindComponent<engine::Label>("PlayerInfo/Name");
   m_LevelLB = hall->FindComponent<engine::Label>("PlayerInfo/Level");
-  m_ExpSpr = hall->FindComponent<engine::Sprite>("PlayerInfo/ExpBar/Fill");
+  m_ExpFillSpr = hall->FindComponent<engine::Sprite>("PlayerInfo/ExpBar/Fill");
   m_GoldLB = hall->FindComponent<engine::Label>("Gold/Amount");
   m_DiamondLB = hall->FindComponent<engine::Label>("Diamond/Amount");
 }
@@ -34,7 +34,7 @@ void HallPlayerInfo::Show() {
   OnNotifyUpdateNickNameUI();
   const PlayerInfoController& profile = Singleton<PlayerInfoController>::Instance();
   if (m_LevelLB) m_LevelLB->SetText(LevelText(profile.g_Level));
-  if (m_ExpSpr) m_ExpSpr->fill_amount = ExpFill(profile.g_Exp, profile.g_Level);
+  if (m_ExpFillSpr) m_ExpFillSpr->fill_amount = ExpFill(profile.g_Exp, profile.g_Level);
   if (shown_) return;
   shown_ = true;
   gold_ = engine::Subscription(PlayerRole::OnNotifyUpdateGoldUI,

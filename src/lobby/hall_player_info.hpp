@@ -12,7 +12,7 @@ class HallPlayerInfo {
   engine::Sprite* m_AvatarSpr = nullptr;
   engine::Label* m_NickNameLB = nullptr;
   engine::Label* m_LevelLB = nullptr;
-  engine::Sprite* m_ExpSpr = nullptr;
+  engine::Sprite* m_ExpFillSpr = nullptr;
   engine::Label* m_GoldLB = nullptr;
   engine::Label* m_DiamondLB = nullptr;
 

@@ -7,13 +7,13 @@
 #include "rewards/online_reward_controller.hpp"
 
 void OnlineRewardButtonUI::OnAttached() {
-  m_Dot = node_->Find("Dot");
-  m_CountdownGO = node_->Find("Countdown");
-  if (m_CountdownGO) m_CountdownLB = m_CountdownGO->FindComponent<engine::Label>("Text");
+  m_NotifyGO = node_->Find("Dot");
+  m_TimerGO = node_->Find("Countdown");
+  if (m_TimerGO) m_TimerLB = m_TimerGO->FindComponent<engine::Label>("Text");
 }
 
 void OnlineRewardButtonUI::Show() {
-  if (m_Dot) m_Dot->SetActive(false);
+  if (m_NotifyGO) m_NotifyGO->SetActive(false);
   UpdateUI();
   sub_ = engine::Subscription(OnlineRewardController::OnNotifyChangeStatus,
                               std::function<void()>([this] { UpdateUI(); }));
@@ -25,16 +25,16 @@ void OnlineRewardButtonUI::Hide() {
 
 void OnlineRewardButtonUI::UpdateUI() {
   const OnlineRewardController& online = Singleton<OnlineRewardController>::Instance();
-  if (m_Dot) m_Dot->SetActive(online.g_RewardNum > 0);
-  if (m_CountdownGO) m_CountdownGO->SetActive(!online.g_bFinished);
+  if (m_NotifyGO) m_NotifyGO->SetActive(online.g_RewardNum > 0);
+  if (m_TimerGO) m_TimerGO->SetActive(!online.g_bFinished);
 }
 
 void OnlineRewardButtonUI::Update(float) {
   const OnlineRewardController& online = Singleton<OnlineRewardController>::Instance();
   if (online.g_bFinished) return;
   const double now = online.g_CountdownTimer;
-  if (std::floor(now) != std::floor(fCountdownTimer) && m_CountdownLB) {
-    m_CountdownLB->SetText(TimeFormat::FormatWithColon(std::floor(now)));
+  if (std::floor(now) != std::floor(fCountdownTimer) && m_TimerLB) {
+    m_TimerLB->SetText(TimeFormat::FormatWithColon(std::floor(now)));
   }
   fCountdownTimer = now;
 }

@@ -9,9 +9,9 @@
 // button's node; finds its "Dot" and "Countdown" (with its "Text" label) children.
 class OnlineRewardButtonUI final : public engine::Component {
  public:
-  engine::Node* m_Dot = nullptr;
-  engine::Node* m_CountdownGO = nullptr;
-  engine::Label* m_CountdownLB = nullptr;
+  engine::Node* m_NotifyGO = nullptr;
+  engine::Node* m_TimerGO = nullptr;
+  engine::Label* m_TimerLB = nullptr;
   // The countdown last seen; below 0 before the first frame, so that the label is written then.
   double fCountdownTimer = -1.0;
 

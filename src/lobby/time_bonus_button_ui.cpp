@@ -4,7 +4,7 @@
 #include "rewards/time_bonus_controller.hpp"
 
 void TimeBonusButtonUI::OnAttached() {
-  m_Dot = node_->Find("Dot");
+  m_NotifyGO = node_->Find("Dot");
 }
 
 void TimeBonusButtonUI::Show() {
@@ -20,5 +20,5 @@ void TimeBonusButtonUI::Hide() {
 
 void TimeBonusButtonUI::OnNotifyFreePack(bool bFreePack) {
   const bool valid = Singleton<TimeBonusController>::Instance().g_bValidCurrentPack;
-  if (m_Dot) m_Dot->SetActive(bFreePack && valid);
+  if (m_NotifyGO) m_NotifyGO->SetActive(bFreePack && valid);
 }

@@ -7,7 +7,7 @@
 // Sits on the button's node; finds its "Dot" child.
 class TimeBonusButtonUI final : public engine::Component {
  public:
-  engine::Node* m_Dot = nullptr;
+  engine::Node* m_NotifyGO = nullptr;
 
   // Shows the dot for the current pack and follows the free-pack notification.
   void Show();

@@ -96,7 +96,7 @@ TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
   Prefs::SetInt(PlayerInfoController::KEY_EXP, 9);
   BootLobby(true);
   EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 1");
-  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpSpr->fill_amount, 0.9f);
+  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpFillSpr->fill_amount, 0.9f);
   Run(R"({"cmd":"click","node":"Modes/BtnPlaySam"})");
   ASSERT_EQ(Dump()["state"], "__SAM__");
   // The table reports a won four-seat match: 9 + 5 experience passes the 10 of level 1.
@@ -105,7 +105,7 @@ TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
   Advance(0.1);
   ASSERT_TRUE(Hall().built());
   EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 2");
-  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpSpr->fill_amount, 4.f / 14.f);
+  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpFillSpr->fill_amount, 4.f / 14.f);
 }
 
 TEST_F(HallTest, ModeButtonsWithoutTheirModeStayHidden) {
@@ -163,7 +163,7 @@ TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   EXPECT_EQ(Text("Gold/Amount"), "25.000");
   EXPECT_EQ(Text("Diamond/Amount"), "5");
   EXPECT_EQ(Text("PlayerInfo/Level"), "Lv. 3");
-  EXPECT_FLOAT_EQ(card.m_ExpSpr->fill_amount, 8.f / 16.f);  // 2 × 3 + 10 to leave level 3
+  EXPECT_FLOAT_EQ(card.m_ExpFillSpr->fill_amount, 8.f / 16.f);  // 2 × 3 + 10 to leave level 3
   EXPECT_EQ(card.m_AvatarSpr->sprite_name, "avatar_id_4");
   EXPECT_EQ(Text("PlayerInfo/Name"), "Bạn");
 
@@ -180,9 +180,9 @@ TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
 
   // Level and experience are read when the lobby is built, not on every change.
   profile.g_Exp = 12;
-  EXPECT_FLOAT_EQ(card.m_ExpSpr->fill_amount, 0.5f);
+  EXPECT_FLOAT_EQ(card.m_ExpFillSpr->fill_amount, 0.5f);
   Hall().Init();
-  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpSpr->fill_amount, 12.f / 16.f);
+  EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpFillSpr->fill_amount, 12.f / 16.f);
 
   // A lobby torn down listens no more.
   Hall().Destroy();
@@ -218,7 +218,7 @@ TEST_F(HallTest, TheLeaderboardNeedsANetworkAndRanksThePlayer) {
   Run(R"({"cmd":"click","node":"LeaderBoardUI/Frame/BtnClose"})");
   EXPECT_FALSE(Shown(HallController::kLeaderBoard));
   Singleton<PlayerRole>::Instance().UpdateGold(10'000'000'000, true);
-  Hall().OnShowLeaderBoard();
+  Hall().ShowLeaderBoardPanel();
   Advance(0.05);
   ASSERT_EQ(board.rows().size(), 50u);
   EXPECT_EQ(board.rows()[0].g_Name, "Bạn");
@@ -315,45 +315,45 @@ TEST_F(HallTest, TheDotsFollowTheirManagers) {
   DailyMissionButtonUI& missions = *Hall().daily_mission_button();
   TimeBonusButtonUI& bonus = *Hall().time_bonus_button();
   DailyMissionManager::OnDailyMissionNotifyClaimReward.Invoke(2);
-  EXPECT_TRUE(missions.m_Dot->active());
+  EXPECT_TRUE(missions.m_NotifyGO->active());
   DailyMissionManager::OnDailyMissionNotifyClaimReward.Invoke(0);
-  EXPECT_FALSE(missions.m_Dot->active());
+  EXPECT_FALSE(missions.m_NotifyGO->active());
 
   TimeBonusController& packs = Singleton<TimeBonusController>::Instance();
-  EXPECT_EQ(bonus.m_Dot->active(), packs.g_bValidCurrentPack && packs.g_bFreePack);
+  EXPECT_EQ(bonus.m_NotifyGO->active(), packs.g_bValidCurrentPack && packs.g_bFreePack);
   packs.g_bValidCurrentPack = false;
   TimeBonusController::OnNotifyFreePack.Invoke(true);
-  EXPECT_FALSE(bonus.m_Dot->active()) << "no valid pack: no dot, whatever the notification says";
+  EXPECT_FALSE(bonus.m_NotifyGO->active()) << "no valid pack: no dot, whatever the notification says";
   packs.g_bValidCurrentPack = true;
   TimeBonusController::OnNotifyFreePack.Invoke(true);
-  EXPECT_TRUE(bonus.m_Dot->active());
+  EXPECT_TRUE(bonus.m_NotifyGO->active());
   TimeBonusController::OnNotifyFreePack.Invoke(false);
-  EXPECT_FALSE(bonus.m_Dot->active());
+  EXPECT_FALSE(bonus.m_NotifyGO->active());
 }
 
 TEST_F(HallTest, TheOnlineCountdownIsRewrittenOnceASecondAndHiddenWhenAllAreReached) {
   BootLobby();
   OnlineRewardButtonUI& online = *Hall().online_reward_button();
   OnlineRewardController& rewards = Singleton<OnlineRewardController>::Instance();
-  ASSERT_TRUE(online.m_CountdownGO->active());
-  const std::string first = online.m_CountdownLB->text();
+  ASSERT_TRUE(online.m_TimerGO->active());
+  const std::string first = online.m_TimerLB->text();
   EXPECT_NE(first.find("phút"), std::string::npos) << first;
   // Within the same second the label keeps its text even if something else wrote it.
-  online.m_CountdownLB->SetText("x");
+  online.m_TimerLB->SetText("x");
   rewards.g_CountdownTimer = std::floor(rewards.g_CountdownTimer) + 0.5;
   Advance(1.0 / 60.0);
-  EXPECT_EQ(online.m_CountdownLB->text(), "x");
+  EXPECT_EQ(online.m_TimerLB->text(), "x");
   Advance(1.0);
-  EXPECT_NE(online.m_CountdownLB->text(), "x");
+  EXPECT_NE(online.m_TimerLB->text(), "x");
 
   rewards.g_RewardNum = 1;
   OnlineRewardController::OnNotifyChangeStatus.Invoke();
-  EXPECT_TRUE(online.m_Dot->active());
+  EXPECT_TRUE(online.m_NotifyGO->active());
   rewards.g_RewardNum = 0;
   rewards.g_bFinished = true;
   OnlineRewardController::OnNotifyChangeStatus.Invoke();
-  EXPECT_FALSE(online.m_Dot->active());
-  EXPECT_FALSE(online.m_CountdownGO->active());
+  EXPECT_FALSE(online.m_NotifyGO->active());
+  EXPECT_FALSE(online.m_TimerGO->active());
 }
 
 TEST_F(HallTest, TheLeaderboardDriftsOnEveryScreenEvery180Seconds) {
