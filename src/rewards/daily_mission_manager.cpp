@@ -289,10 +289,10 @@ void DailyMissionManager::SaveNumberStar() const {
 }
 
 void DailyMissionManager::Sort() {
-  // The insertion sort the platform's list sort runs on lists this short: each mission moves
-  // back past every one it compares strictly before, so missions that compare equal keep their
-  // order. The comparison is not transitive (equality has a width of 1), so the exact algorithm
-  // decides the order and must not change.
+  // An insertion sort: each mission moves back past every one it compares strictly before, so
+  // missions that compare equal keep their order. The comparison is not a strict weak order
+  // (equality has a width of 1), which std::sort must never be given; with it the algorithm
+  // decides the order, so the tests pin this one.
   const ComparatorDailyMission comparator;
   auto& list = m_ListDailyMissions;
   for (size_t i = 0; i + 1 < list.size(); ++i) {
