@@ -17,6 +17,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterLobby(factory);
   RegisterCards(factory);
   RegisterTable(factory);
+  RegisterResults(factory);
 }
 
 }  // namespace render::art

@@ -54,4 +54,8 @@ void RegisterCards(SpriteFactory& factory);
 // The table: the room, the normal and VIP tables, seat pieces, timer, hint, badges, buttons.
 void RegisterTable(SpriteFactory& factory);
 
+// The result stamps of a match ("txt_thang" … "txt_denlang") and the five instant-win banners
+// ("txt_special_…").
+void RegisterResults(SpriteFactory& factory);
+
 }  // namespace render::art
