@@ -493,6 +493,7 @@ void MatchTable::FinishDealCard() {
   }
   if (m_LBNotifySamTime) m_LBNotifySamTime->SetText("10");
   if (m_SprNotifySamRing) m_SprNotifySamRing->fill_amount = 1.f;
+  OnOpenNotifySam();
 }
 
 // ------------------------------------------------------------------ the Sâm announcement
@@ -1019,6 +1020,65 @@ void MatchTable::UpdateOpponentCount(int seat) {
     m_LBCardCount[seat]->node()->SetActive(n > 0);
   }
   if (m_CardUpOpponent[seat]) m_CardUpOpponent[seat]->m_Transform->SetActive(n > 0);
+}
+
+// ------------------------------------------------------------------ a resumed match
+
+void MatchTable::CreatePreMatch() {
+  SetBackToLobbyEnabled(false);
+  m_GameState = states_.FIGHT_CARD;
+  const TableLayout& layout = Layout();
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (MatchSeat* seat = Seat(s)) {
+      engine::Tweener::Get().Kill(seat->m_Transform);
+      seat->m_Transform->position = layout.seats[s].playing;
+    }
+  }
+  DestroyViews(m_ListCardInHand);
+  DestroyViews(m_ListCardFight);
+  if (const MatchSeat* local = Seat(0)) {
+    for (int i = 0; i < local->CardCount(); ++i) {
+      m_ListCardInHand.push_back(std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand,
+                                                            local->g_ListCards[i],
+                                                            layout.hand_scale, i, CARD_IN_HAND));
+    }
+  }
+  for (int s = 1; s < MAX_PLAYER; ++s) UpdateOpponentCount(s);
+  // The last play of the round lies at its seat's place on the table.
+  m_ListCardOnTable.clear();
+  m_CountFightInRound = {0, 0, 0, 0};
+  if (m_PlayerIdLastBlock != -1) {
+    const int seat = m_PlayerIdLastBlock;
+    for (uint8_t value : TableCards()) {
+      auto view = std::make_unique<CardView>(m_FightLayer, CardPrefab(), layout.hand, value,
+                                             layout.fight_scale[seat], 0, CARD_FIGHT);
+      view->m_Transform->position = FightPosition(seat, m_CountFightInRound[seat]++);
+      view->SetOrder(static_cast<int>(m_ListCardFight.size()));
+      m_ListCardFight.push_back(std::move(view));
+      m_ListCardOnTable.push_back(value);
+    }
+  }
+  // The rest of the deck went in earlier rounds or was never dealt; a save does not tell which.
+  std::array<bool, NUMBER_CARDS> placed{};
+  for (uint8_t c : m_ListCardOnTable) placed[c] = true;
+  for (const auto& seat : m_Players) {
+    if (!seat) continue;
+    for (uint8_t c : seat->g_ListCards) placed[c] = true;
+  }
+  m_ListCardPlayed.clear();
+  m_ListCardUndealt.clear();
+  for (int c = 0; c < NUMBER_CARDS; ++c) {
+    if (!placed[c]) m_ListCardPlayed.push_back(static_cast<uint8_t>(c));
+  }
+  // The seat whose turn it is; a bot acts when the table's first think time runs out.
+  if (MatchSeat* seat = Seat(m_FightTurn)) {
+    seat->StartBet(MAX_TIME_BET);
+    if (m_FightTurn == 0) {
+      ShowButtonControl(true);
+      for (auto& card : m_ListCardInHand) card->g_bCheckSuggestion = false;
+      autoplay_turn_started_ = false;
+    }
+  }
 }
 
 // ------------------------------------------------------------------ the end of a match

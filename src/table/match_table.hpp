@@ -218,6 +218,10 @@ class MatchTable {
   void FinishNotifySam();
   void ShowButtonNotifySam(bool show);
 
+  // ---- a resumed match: the seats at their playing places, the local hand, the bots' stacks,
+  // the last play on the table and the turn's timer, from the restored state.
+  void CreatePreMatch();
+
   // ---- the end of a match: remaining cards face up, winner marks
   void ShowCardRemainWhenFinish(float delay);
   // Running match stopped: timer bars hidden, back-to-lobby usable again when `enableBack`.
@@ -256,6 +260,8 @@ class MatchTable {
   virtual void OnResetMatch() {}
   // Right after the deal, before the instant-win check.
   virtual void OnFinishDealCard() {}
+  // The deal made no instant win and the Sâm phase has just opened.
+  virtual void OnOpenNotifySam() {}
   // The mode's bots between matches (replacing broke ones) and its own preparations.
   virtual void OnPrepareNewMatch() {}
   // The mode's extra fields of a seat in the headless dump.

@@ -19,6 +19,7 @@
 #include "rewards/daily_mission_manager.hpp"
 #include "rewards/global_controller.hpp"
 #include "table/sam_config.hpp"
+#include "table/table_bet_option_controller.hpp"
 
 namespace {
 
@@ -62,18 +63,18 @@ void SamController::Init() {
     return;
   }
   BindClassicWidgets();
+  BindBoardWidgets();
+  m_x2Gold = 0;
+  m_x2BonusDiamond = 0;
+  m_VideoFinishStatus = 0;
+  autoplay_board_ = 0.f;
   InitBet();
   InitMode();
   CreatePlayers();
   UpdateTableBetInfoUI();
   HideGoldLabels();
-  DumpSections::Set("controller", [this] {
-    nlohmann::json j = DumpMatch();
-    j["bet"] = m_Bet;
-    j["table_name"] = GetTableName(m_Bet);
-    return j;
-  });
-  // No saved match is resumed yet: the table waits for its start button.
+  HideResultSprites();
+  DumpSections::Set("controller", [this] { return DumpClassic(); });
   m_GameState = STATE_NEW_MATCH;
   ShowButtonStart(true);
 }
@@ -88,51 +89,36 @@ void SamController::BindClassicWidgets() {
   for (int s = 0; s < MAX_PLAYER; ++s) {
     m_WinLabelGO[s] = m_Root->Find("Finish/Win" + std::to_string(s));
     m_LoseLabelGO[s] = m_Root->Find("Finish/Lose" + std::to_string(s));
+    m_ResultSpr[s] = m_Root->FindComponent<engine::Sprite>("Finish/Result" + std::to_string(s));
   }
   if (m_BtnStart) m_BtnStart->on_click = [this] { OnStartBtn(); };
   if (m_BtnBackToLobby) m_BtnBackToLobby->on_click = [this] { OnBackToLobby(); };
+  if (m_BtnChooseTableBet) {
+    if (auto* b = m_BtnChooseTableBet->Get<engine::Button>()) {
+      b->on_click = [this] { OnChooseTableBetBtn(); };
+    }
+  }
+  m_BaseTableBetOptionGO = m_Root->Find("TableBetOption");
+  m_TableBetOption = std::make_unique<TableBetOptionController>(m_BaseTableBetOptionGO);
+  m_BtnChooseTableBetOk = m_Root->FindComponent<engine::Button>("TableBetOption/Base/BtnOk");
+  if (m_BtnChooseTableBetOk) m_BtnChooseTableBetOk->on_click = [this] { OnChooseTableBetOk(); };
 }
 
 void SamController::Destroy() {
   DumpSections::Remove("controller");
+  DestroyBoardCards();
   DestroyTable();
   m_TableNormalGO = m_TableVipGO = m_SprGoldBetInfo = m_BtnChooseTableBet = nullptr;
   m_LBBetInfo = m_LBTableInfo = nullptr;
   m_WinLabelGO = {};
   m_LoseLabelGO = {};
-}
-
-void SamController::Update(float delta) {
-  if (IsShown()) UpdateMatch(delta);
-}
-
-void SamController::InitBet() {
-  m_Bet = Singleton<PlayerRole>::Instance().GetTableBet(Config::GAME_ID_SAM);
-  if (m_Bet <= 0) m_Bet = SamConfig::BETS[0];
-}
-
-void SamController::InitMode() {
-  m_Mode = Singleton<PlayerRole>::Instance().GetMode(Config::GAME_ID_SAM);
-  if (m_Mode != Config::MODE_SOLO && m_Mode != Config::MODE_3PLAYER &&
-      m_Mode != Config::MODE_FULL) {
-    logger::Warn("Stored table mode " + std::to_string(m_Mode) + " is unknown; using four seats");
-    m_Mode = Config::MODE_FULL;
-  }
-  m_FightOffsetY = m_Mode == Config::MODE_SOLO ? std::array<float, 4>{30.f, 0.f, -20.f, 0.f}
-                                               : std::array<float, 4>{0.f, 0.f, 0.f, 0.f};
-}
-
-void SamController::CreatePlayers() {
-  CreatePlayer(0, true);
-  if (m_Mode != Config::MODE_SOLO) CreatePlayer(1, true);
-  CreatePlayer(2, true);
-  if (m_Mode == Config::MODE_FULL) CreatePlayer(3, true);
-}
-
-void SamController::CreatePlayer(int seat, bool visible) {
-  if (seat < 0 || seat >= MAX_PLAYER || Occupied(seat)) return;
-  CreateSeat(seat);
-  if (MatchSeat* s = Seat(seat)) s->m_Transform->SetActive(visible);
+  m_ResultSpr = {};
+  m_BoardResultGO = nullptr;
+  m_BtnCloseBoard = m_BtnContinueBoard = nullptr;
+  m_BoardRows = {};
+  m_BaseTableBetOptionGO = nullptr;
+  m_BtnChooseTableBetOk = nullptr;
+  m_TableBetOption.reset();
 }
 
 std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
@@ -147,32 +133,13 @@ const char* SamController::CardPrefab() const {
   return SamConfig::CARD_PREFAB;
 }
 
-std::string SamController::GetTableName(int bet) {
-  if (bet <= 1000) return "Nghiệp dư";
-  if (bet <= 5000) return "Tập sự";
-  if (bet <= 10000) return "Cao thủ";
-  if (bet <= 50000) return "PRO";
-  if (bet <= 100000) return "Thần bài";
-  if (bet <= 500000) return "VIP";
-  return "SUPER VIP";
-}
-
-void SamController::UpdateTableBetInfoUI() {
-  if (m_LBBetInfo) {
-    m_LBBetInfo->SetText(
-        Singleton<FormatNumber>::Instance().FormatShorter(static_cast<int64_t>(m_Bet)));
-    m_LBBetInfo->node()->position.x = 18.f;
-    if (m_SprGoldBetInfo) m_SprGoldBetInfo->position.x = -(m_LBBetInfo->TextWidth() / 2.f) - 1.f;
+void SamController::Update(float delta) {
+  if (!IsShown()) return;
+  if (const auto result = m_Video.Poll(); result != RewardedVideoRequest::Result::kNone) {
+    OnProcessRewarded(result);
   }
-  if (m_LBTableInfo) m_LBTableInfo->SetText(GetTableName(m_Bet));
-  const bool vip = m_Bet > 5000;
-  if (m_TableNormalGO) m_TableNormalGO->SetActive(!vip);
-  if (m_TableVipGO) m_TableVipGO->SetActive(vip);
-}
-
-bool SamController::CanAfford(int bet) const {
-  return Singleton<PlayerRole>::Instance().GetGold() >=
-         static_cast<int64_t>(bet * SamConfig::MIN_RATIO);
+  UpdateMatch(delta);
+  if (m_bAutoplay) UpdateAutoplayBoard(delta);
 }
 
 // ------------------------------------------------------------------ starting and dealing
@@ -305,116 +272,10 @@ void SamController::HideGoldLabels() {
 
 void SamController::OnResetMatch() {
   HideGoldLabels();
-}
-
-// ------------------------------------------------------------------ ends of a match
-
-void SamController::DoFinishMatch() {
-  StopMatchPlaying(true);
-  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  m_Winner = m_FightTurn;
-  FinishSettlement(1.5f, 3.f, 7.f);
-}
-
-void SamController::DoFinishSpecial() {
-  StopMatchPlaying(true);
-  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  m_Winner = m_WinnerSpecial;
-  FinishSettlement(0.75f, 3.f, 8.f);
-}
-
-void SamController::DoFinishMatchByNotifySam(bool win) {
-  StopMatchPlaying(true);
-  platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  const int announcer = m_PlayerIdNotifySam;
-  bool success = win;
-  if (win) {
-    m_Winner = announcer;
-    // Going out on twos breaks the promise.
-    if (LastPlayTwosOnly()) success = false;
-  }
-  const int opponents = m_Mode == Config::MODE_SOLO ? 1 : m_Mode == Config::MODE_3PLAYER ? 2 : 3;
-  const int64_t each = static_cast<int64_t>(NOTIFY_SAM_RATIO * m_Bet);
-  const int64_t all = static_cast<int64_t>(NOTIFY_SAM_RATIO * opponents * m_Bet);
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    SamPlayer* p = Player(s);
-    if (!p) continue;
-    if (s == announcer) {
-      p->g_lGoldChange = success ? all : -all;
-    } else {
-      p->g_lGoldChange = success ? -each : each;
-    }
-  }
-  if (success && announcer == 0) {
-    Singleton<DailyMissionManager>::Instance().HandleGameSam(false, true, Player(0)->g_lGoldChange,
-                                                             false, true);
-  }
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (SamPlayer* p = Player(s)) {
-      p->UpdateGold(p->g_lGoldChange);
-      p->UpdateUILabelGold();
-    }
-  }
-  FinishSettlement(1.5f, 3.f, 7.f);
-}
-
-void SamController::FinishSettlement(float cardsDelay, float resultDelay, float nextDelay) {
-  ShowCardRemainWhenFinish(cardsDelay);
-  ShowResult(resultDelay);
-  OfferNextMatch(nextDelay);
-}
-
-bool SamController::AnyGoldChange() const {
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (const SamPlayer* p = Player(s); p && p->g_lGoldChange != 0) return true;
-  }
-  return false;
-}
-
-bool SamController::LocalPlayerLost() const {
-  const SamPlayer* local = Player(0);
-  if (!local) return true;
-  // A match settled without moving gold is lost by everyone but its winner.
-  return AnyGoldChange() ? local->g_lGoldChange < 0 : m_Winner != 0;
-}
-
-void SamController::ShowResult(float delay) {
-  DelayAction(delay, [this] {
-    const bool anyChange = AnyGoldChange();
-    for (int s = 0; s < MAX_PLAYER; ++s) {
-      SamPlayer* p = Player(s);
-      if (!p) continue;
-      const int64_t change = p->g_lGoldChange;
-      p->SetWinner(anyChange ? change > 0 : s == m_Winner);
-      if (change != 0) {
-        ShowGoldLabel(s, change > 0 ? change : -change, change > 0, Layout().seats[s].gold_label,
-                      0.f);
-      }
-    }
-  });
-}
-
-void SamController::OfferNextMatch(float delay) {
-  DelayAction(delay, [this] {
-    if (m_GameState == STATE_FINISH_MATCH) OnNewMatch(1.5f);
-  });
-}
-
-bool SamController::IsPenaltyCard(int seat, uint8_t card) const {
-  const SamPlayer* p = Player(seat);
-  return p && p->g_ListCardMarks.contains(card);
+  HideResultSprites();
 }
 
 void SamController::OnBackToLobby() {
   Destroy();
   if (Main::Instance) Main::Instance->GoToLobby();
-}
-
-void SamController::DumpSeat(int seat, nlohmann::json& out) const {
-  const SamPlayer* p = Player(seat);
-  if (!p) return;
-  out["gold"] = seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : p->g_lGold;
-  out["gold_change"] = p->g_lGoldChange;
-  out["rank"] = p->g_Rank;
-  out["cards_in_view"] = seat == 0 ? static_cast<int>(m_ListCardInHand.size()) : p->CardCount();
 }

@@ -2,21 +2,34 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/geometry.hpp"
+#include "lobby/rewarded_video_request.hpp"
 #include "table/match_table.hpp"
+#include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
+#include "table/sam_settlement.hpp"
 
 namespace engine {
+class Button;
 class Label;
 class Node;
 class Sprite;
 }  // namespace engine
 
+class TableBetOptionController;
+
 // The classic table: the local player against one, two or three bots for gold at a stake. The
 // match itself is MatchTable's; this mode supplies its seats (SamPlayer), its screen, its deal
 // choice (the controlled deal of the first deals of a day and after matches without a two), the
-// gold check at the start, the payment of blocks and the ends of its matches.
+// gold check at the start, the payment of blocks and the ends of its matches: the settlement,
+// the results at the seats and on the results board with its double-gold offer, and the
+// interstitial cadence. Around the match: the stake and the seating mode with their dialog,
+// bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
+// (building, dealing, blocks), sam_controller_result.cpp and sam_controller_seats.cpp.
 class SamController final : public MatchTable {
  public:
   static constexpr int STATE_INIT = 1;
@@ -35,8 +48,27 @@ class SamController final : public MatchTable {
   static constexpr int BLOCK_RATIO = 15;
   static constexpr int NOTIFY_SAM_RATIO = 20;
 
-  static constexpr const char* KEY_MATCHPLAYING = "sam_imp";
+  // The keys of the running match in the preference store.
+  static constexpr const char* KEY_MATCHPLAYING = SamMatchSave::KEY_MATCHPLAYING;
+  static constexpr const char* KEY_MATCH_MODE = SamMatchSave::KEY_MATCH_MODE;
+  static constexpr const char* KEY_PLAYER_NOTIFY_SAM = SamMatchSave::KEY_PLAYER_NOTIFY_SAM;
+  static constexpr const char* KEY_LAST_PLAYER_BLOCK_CARD = SamMatchSave::KEY_LAST_PLAYER_BLOCK_CARD;
+  static constexpr const char* KEY_CUR_PLAYER_BLOCK_CARD = SamMatchSave::KEY_CUR_PLAYER_BLOCK_CARD;
+  static constexpr const char* KEY_CARD_IN_TABLE = SamMatchSave::KEY_CARD_IN_TABLE;
+  static constexpr const char* KEY_ID_LAST_BLOCK = SamMatchSave::KEY_ID_LAST_BLOCK;
+  static constexpr const char* KEY_FIGHT_TURN = SamMatchSave::KEY_FIGHT_TURN;
+
   static constexpr const char* TEXT_NOT_ENOUGH_GOLD = "Rất tiếc, bạn không đủ ";
+  static constexpr const char* TEXT_BET_SHORT_OF_GOLD = "Xin lỗi, bạn không đủ ";
+
+  // The double-gold offer on the results board: the local winner's gain within these bounds,
+  // from the second launch of the application on.
+  static constexpr int64_t X2_GOLD_MIN = 10000;
+  static constexpr int64_t X2_GOLD_MAX = 500000;
+  // Every this many closed boards an interstitial is shown.
+  static constexpr int ADS_EVERY_BOARDS = 3;
+  // The demo player looks at the results board this long before closing it.
+  static constexpr float AUTOPLAY_BOARD_LOOK = 1.5f;
 
   int m_Bet = 1000;
   engine::Node* m_TableNormalGO = nullptr;
@@ -47,6 +79,31 @@ class SamController final : public MatchTable {
   engine::Node* m_BtnChooseTableBet = nullptr;
   std::array<engine::Node*, MAX_PLAYER> m_WinLabelGO{};
   std::array<engine::Node*, MAX_PLAYER> m_LoseLabelGO{};
+  std::array<engine::Sprite*, MAX_PLAYER> m_ResultSpr{};
+
+  // ---- settlement and the results board
+  int64_t m_x2Gold = 0;
+  int m_x2BonusDiamond = 0;
+  // The last rewarded video's result, as it was handled: 0 none, 1 not watched to the end,
+  // 2 failed to load, 3 watched.
+  int m_VideoFinishStatus = 0;
+  engine::Node* m_BoardResultGO = nullptr;
+  engine::Button* m_BtnCloseBoard = nullptr;
+  engine::Button* m_BtnContinueBoard = nullptr;
+  // What the board shows, row by row (rank 0 first; seat -1 for a hidden row).
+  struct BoardRow {
+    int seat = -1;
+    int64_t change = 0;
+    std::string sprite;
+    bool offer = false;
+  };
+  std::array<BoardRow, MAX_PLAYER> m_BoardRows;
+  std::vector<std::unique_ptr<CardView>> m_ListCardBoard;
+
+  // ---- the stake dialog
+  engine::Node* m_BaseTableBetOptionGO = nullptr;
+  engine::Button* m_BtnChooseTableBetOk = nullptr;
+  std::unique_ptr<TableBetOptionController> m_TableBetOption;
 
   SamController();
   ~SamController() override;
@@ -62,21 +119,41 @@ class SamController final : public MatchTable {
   void OnStartBtn();
   void OnBackToLobby();
 
-  // Stake and seats.
+  // ---- stake and seats
+  // The stored stake, corrected to what the wallet affords, with the one-time aid when broke.
   void InitBet();
+  void CorrectionBet();
   void InitMode();
   void CreatePlayers();
   void CreatePlayer(int seat, bool visible);
   void UpdateTableBetInfoUI();
   static std::string GetTableName(int bet);
   bool CanAfford(int bet) const;
+  // A bot seat slides off; once off, a mode change removes the seats the mode does not use.
+  void InvisiblePlayer(int seat, bool modeChanged);
+  // 0.5 s later a new bot takes the seat (if it is still there) and slides in.
+  void VisiblePlayer(int seat);
+  void OnChooseTableBetBtn();
+  void OnChooseTableBetOk();
 
   // Block payment: the winner receives the amount in full, the loser pays it down to 0.
   void ShowEffectOverride(int winner, int loser, int64_t amount);
-  // The results at the seats: winner marks and gold labels.
+
+  // ---- settlement and results
+  // Ranks the seats by their gold change (0 the best).
+  void CalculateRank();
+  // The results at the seats: winner marks, result sprites and gold labels.
   void ShowResult(float delay);
-  // After the results, the table is cleared and the start button offered again.
-  void OfferNextMatch(float delay);
+  // The results board, then the table cleared behind it.
+  void ShowBoardResult(float delay);
+  void OnCloseBoardResult();
+  // Counts the closed board and shows an interstitial every third one (never on the first
+  // launch).
+  void ShowAds(float delay);
+  void OnClaimx2Gold();
+  // The video's outcome, handled on the frame after it arrived.
+  void OnProcessRewarded(RewardedVideoRequest::Result result);
+  bool BoardShown() const;
 
   SamPlayer* Player(int seat) const { return static_cast<SamPlayer*>(Seat(seat)); }
 
@@ -97,15 +174,38 @@ class SamController final : public MatchTable {
   bool LocalPlayerLost() const override;
   bool IsPenaltyCard(int seat, uint8_t card) const override;
   void OnResetMatch() override;
+  void OnPrepareNewMatch() override;
   void DumpSeat(int seat, nlohmann::json& out) const override;
   const char* ModeName() const override { return "sam"; }
 
  private:
   void BindClassicWidgets();
+  void BindBoardWidgets();
   void ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start, float hideAfter);
   void HideGoldLabels();
   bool AnyGoldChange() const;
-  void FinishSettlement(float cardsDelay, float resultDelay, float nextDelay);
+  void HideResultSprites();
+  // The hands of the occupied seats, as the settlement reads them.
+  SamSettlement::Hands SettlementHands() const;
+  // Applies the changes and penalties worked out (gold never below 0, seat 0 also the wallet),
+  // ranks the seats and reports the match to the profile.
+  void ApplySettlement(const SamSettlement::Result& result);
+  void FinishSettlement(float cardsDelay, float resultDelay, float boardDelay);
+  SamSettlement::SeatOutcome Outcome(int seat) const;
+  void FillBoardRow(int rank, int seat);
+  void DestroyBoardCards();
+  void UpdateAutoplayBoard(float delta);
+  // After a match: broke bots leave, the stake is corrected when the wallet no longer affords it.
+  void ReplaceBrokeBots();
+  // The aid gift when it is due; whether it was given.
+  bool GiveAidIfDue();
+  nlohmann::json DumpClassic() const;
+
+  // What each seat's gold really moved by in the last settlement (a loser short of gold pays
+  // less than its change); the results and the board show these.
+  std::array<int64_t, MAX_PLAYER> m_GoldMoved{};
+  RewardedVideoRequest m_Video;
+  float autoplay_board_ = 0.f;
 
   // The pending hide of each gold label (win labels, then loss labels), so that a newer label
   // on the same seat is not hidden by an older one's timer.

@@ -1,7 +1,6 @@
 #include "table/sam_player.hpp"
 
 #include <array>
-#include <limits>
 #include <vector>
 
 #include "app/config.hpp"
@@ -11,6 +10,7 @@
 #include "profile/format_number.hpp"
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
+#include "table/gold_num_ui.hpp"
 
 namespace {
 
@@ -46,8 +46,10 @@ const std::vector<const char*>& NamesFor(int avatarId) {
 
 SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake, int mode)
     : MatchSeat(parent, prefab, seat) {
-  m_GoldCoin = m_Transform->Find("Gold/Coin");
-  m_GoldLabel = m_Transform->FindComponent<engine::Label>("Gold/Label");
+  if (engine::Node* gold = m_Transform->Find("Gold")) {
+    m_GoldNum = gold->Add<GoldNumUI>();
+    m_GoldNum->SetSeat(seat);
+  }
   SetInfo(seat, stake, mode);
 }
 
@@ -100,18 +102,26 @@ void SamPlayer::SetInfo(int seat, int stake, int mode) {
 }
 
 void SamPlayer::UpdateGold(int64_t change) {
-  int64_t sum;
-  if (__builtin_add_overflow(g_lGold, change, &sum)) {
-    sum = change > 0 ? std::numeric_limits<int64_t>::max() : 0;
+  g_lGold = SamSettlement::UpdateGold(g_lGold, change);
+  if (m_Seat == 0) {
+    PlayerRole& role = Singleton<PlayerRole>::Instance();
+    role.UpdateGold(change, false);
+    g_lGold = role.GetGold();
   }
-  g_lGold = sum < 0 ? 0 : sum;
-  if (m_Seat == 0) Singleton<PlayerRole>::Instance().UpdateGold(change, false);
 }
 
 void SamPlayer::UpdateUILabelGold() {
-  if (!m_GoldLabel) return;
-  const int64_t gold = m_Seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : g_lGold;
-  m_GoldLabel->SetText(Singleton<FormatNumber>::Instance().FormatShorter(gold));
-  m_GoldLabel->node()->position.x = 17.f;
-  if (m_GoldCoin) m_GoldCoin->position.x = -(m_GoldLabel->TextWidth() / 2.f) - 1.f;
+  if (!m_GoldNum) return;
+  if (m_Seat == 0) {
+    m_GoldNum->UpdateUI();
+  } else {
+    m_GoldNum->Show(g_lGold);
+  }
+}
+
+void SamPlayer::SetRemainCard(const SamSettlement::RemainCard& remain) {
+  g_bTrappCardTwo = remain.g_bTrappCardTwo;
+  g_ListCardTwos = remain.g_ListCardTwos;
+  g_bTrappFourKind = remain.g_bTrappFourKind;
+  g_ListCardMarks = remain.g_ListCardMarks;
 }

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "table/match_seat.hpp"
+#include "table/sam_settlement.hpp"
 
-namespace engine {
-class Label;
-}  // namespace engine
+class GoldNumUI;
 
 // A seat of the classic table: the shared seat plus gold, the match's gold change, the rank and
 // the penalty data of a losing hand. Seat 0 is the local player, whose gold is the wallet's.
@@ -37,12 +36,15 @@ class SamPlayer final : public MatchSeat {
   static int RandomAvatarId(int seat, int mode);
 
   // g_lGold grows by `change` but never below 0; seat 0 moves the wallet by `change` too (the
-  // settlement passes g_lGoldChange, a block payment its amount).
+  // settlement passes g_lGoldChange, a block payment its amount) and keeps its copy equal to it.
   void UpdateGold(int64_t change);
   // Seat 0 shows the wallet's gold, a bot its purse, in the short format.
   void UpdateUILabelGold();
 
- private:
-  engine::Node* m_GoldCoin = nullptr;
-  engine::Label* m_GoldLabel = nullptr;
+  // Takes the penalty fields of a losing hand the settlement worked out
+  // (SamSettlement::DoCheckRemainCard).
+  void SetRemainCard(const SamSettlement::RemainCard& remain);
+
+  // The seat's gold widget.
+  GoldNumUI* m_GoldNum = nullptr;
 };

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 
-// The classic table's stakes and seating rules, free of the screen: the seven stake levels and
-// the affordability rule, the choice and correction of the stake, the aid gift's due, the
+#include "table/sam_config.hpp"
+
+// The classic table's stakes and seating rules, free of the screen: the affordability of the
+// stake levels (SamConfig::BETS), the choice and correction of the stake, the aid gift's due, the
 // stake slider's levels, the table's name and look by stake, the seats of each table mode and
 // when a bot leaves.
 class SamStakes {
  public:
-  static constexpr std::array<int, 7> BETS{1000, 5000, 10000, 50000, 100000, 500000, 1000000};
-  static constexpr int NUMBER_BET_LEVEL = 7;
-  // The wallet must hold at least stake × MIN_RATIO gold to play at a stake.
-  static constexpr int MIN_RATIO = 15;
+  static constexpr const auto& BETS = SamConfig::BETS;
+  static constexpr int NUMBER_BET_LEVEL = SamConfig::NUMBER_BET_LEVEL;
+  static constexpr int MIN_RATIO = SamConfig::MIN_RATIO;
   // A bot whose purse falls below stake × BOT_LEAVE_RATIO leaves after the match.
   static constexpr int BOT_LEAVE_RATIO = 20;
   // Stakes above this are played on the VIP table.

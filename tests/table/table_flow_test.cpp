@@ -396,10 +396,15 @@ TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
   EXPECT_EQ(t.m_Winner, 1);
   EXPECT_TRUE(t.m_BtnBackToLobby->interactable);
   EXPECT_EQ(platform::Prefs::GetInt("sam_imp", -1), 0);
-  // The remaining cards are laid out, then the table offers the next match.
+  // The remaining cards are laid out, then the results board; closing it offers the next match.
   Advance(2);
   EXPECT_EQ(t.m_ListCardShow.size(), 4u);
-  Advance(10);
+  Advance(6);
+  ASSERT_TRUE(t.BoardShown());
+  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+  ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnContinue"})"), "");
+  EXPECT_FALSE(t.BoardShown());
+  Advance(2);
   EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
   EXPECT_TRUE(t.m_BtnStart->node()->active());
   EXPECT_EQ(CardProblem(t), "");
@@ -441,12 +446,13 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   // The local player's two blocked: the wallet pays 15 stakes at the round end.
   SetUpPlay({{{1, 3, 4}, {6, 19, 32, 45, 10}, {9, 11}, {2, 16}}}, 0);
   const int64_t gold1 = t.Player(1)->g_lGold;
+  const int64_t wallet = role.GetGold();
   Play({1});
   Play({6, 19, 32, 45});
   Pass();
   Pass();
   Pass();
-  EXPECT_EQ(role.GetGold(), 100000 - 15000);
+  EXPECT_EQ(role.GetGold(), wallet - 15000);
   EXPECT_EQ(t.Player(1)->g_lGold, gold1 + 15000);
   EXPECT_EQ(t.m_LoseLabelGO[0]->position.x, 70.f - 640.f);
 }
@@ -785,6 +791,7 @@ TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
 // ------------------------------------------------------------------ entering and leaving
 
 TEST_F(TableFlowTest, StartWithoutFifteenStakesOpensTheShopOnItsGoldPage) {
+  platform::Prefs::SetInt("Aid", 1);  // the one-time aid was given long ago
   Enter(Config::MODE_FULL, 14999);
   SamController& t = table();
   ShopPanelUI& shop = *GlobalController::instance->m_ShopPanel;
@@ -809,7 +816,8 @@ TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
   EXPECT_EQ(d["controller"]["table_mode"], Config::MODE_3PLAYER);
   EXPECT_TRUE(d["controller"]["seats"][3].is_null());
   EXPECT_TRUE(Singleton<SceneObjectManager>::Instance().g_NormalBackgroundGO->active());
-  EXPECT_EQ(t.m_BtnStart->node()->position, (engine::Vec2{0.f, -80.f}));
+  EXPECT_EQ(t.m_BtnStart->node()->position, (engine::Vec2{150.f, -80.f}));
+  EXPECT_EQ(t.m_BtnChooseTableBet->position, (engine::Vec2{-150.f, -80.f}));
   // A match leaves no pending action behind when the table is torn down.
   Advance(0.1);
   const size_t idle = engine::Scheduler::Get().PendingCount();

@@ -18,6 +18,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterCards(factory);
   RegisterTable(factory);
   RegisterResults(factory);
+  RegisterTablePanels(factory);
 }
 
 }  // namespace render::art

@@ -24,6 +24,10 @@ struct BackdropStyle {
 };
 Image Backdrop(const BackdropStyle& style);
 
+// A rounded frame that stretches (9-slice) to any size: `fill` inside a `border` of `border_w`,
+// on an outer `glow` (alpha 0: none). Sizes in canvas units.
+Image Frame(float w, float h, float radius, Paint fill, Rgba border, float border_w, Rgba glow);
+
 // Everything below, in one call.
 void RegisterAll(SpriteFactory& factory);
 
@@ -57,5 +61,9 @@ void RegisterTable(SpriteFactory& factory);
 // The result stamps of a match ("txt_thang" … "txt_denlang") and the five instant-win banners
 // ("txt_special_…").
 void RegisterResults(SpriteFactory& factory);
+
+// The classic table's panels: results board rows and medals, the side question's pieces, the
+// stake slider and the seat-mode tiles.
+void RegisterTablePanels(SpriteFactory& factory);
 
 }  // namespace render::art

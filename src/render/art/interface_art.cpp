@@ -65,7 +65,8 @@ Image Ticket(float size) {
   return img;
 }
 
-// A rounded frame that stretches (9-slice) to any size.
+}  // namespace
+
 Image Frame(float w, float h, float radius, Paint fill, Rgba border, float border_w, Rgba glow) {
   Image img = ArtCanvas(w, h);
   Painter p(img);
@@ -79,6 +80,8 @@ Image Frame(float w, float h, float radius, Paint fill, Rgba border, float borde
   img.SetSlice(slice, slice, slice, slice);
   return img;
 }
+
+namespace {
 
 // A glossy pill button in a colour pair (top, bottom) with a darker lip.
 Image ButtonArt(uint32_t top, uint32_t bottom, uint32_t lip) {
