@@ -21,7 +21,17 @@ namespace {
 
 using table_test::CardProblem;
 
-class TableFlowTest : public table_test::TableTest {};
+class TableFlowTest : public table_test::TableTest {
+ protected:
+  // Four seats after a deal, the Sâm phase over and the local player to lead.
+  SamController& LocalLeads() {
+    Enter(Config::MODE_FULL);
+    StartToNotifySam();
+    table().m_Winner = 0;
+    table().FinishNotifySam();
+    return table();
+  }
+};
 
 bool Has(const CardList& list, uint8_t c) {
   return list.contains(c);
@@ -237,14 +247,24 @@ TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
   ASSERT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
   // Keep the bots from ending the phase early.
   for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+  // Each text and the phase time that had passed when it first showed.
   std::vector<std::string> shown;
+  std::vector<float> since;
   while (t.m_GameState == SamController::STATE_NOTIFY_SAM) {
     Step(1.0 / 60.0);
     if (t.m_GameState != SamController::STATE_NOTIFY_SAM) break;
     const std::string text = t.m_LBNotifySamTime->text();
-    if (shown.empty() || shown.back() != text) shown.push_back(text);
+    if (shown.empty() || shown.back() != text) {
+      shown.push_back(text);
+      since.push_back(SamController::MAX_TIME_NOTIFY_SAM - t.m_fTimeNotifySam);
+    }
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+  // A whole second each: 9 shows once one second has passed, 1 for the last second.
+  for (size_t i = 1; i < since.size(); ++i) {
+    EXPECT_GE(since[i], static_cast<float>(i)) << shown[i];
+    EXPECT_LT(since[i], static_cast<float>(i) + 1.f / 60.f + 1e-3f) << shown[i];
+  }
   EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NORMAL);
   EXPECT_FALSE(t.m_NotifySamGO->active());
 }
@@ -541,25 +561,29 @@ TEST_F(TableFlowTest, SeatThatPaysForEverybodyHeldABetterCardAndDidNotPlayIt) {
 // ------------------------------------------------------------------ the announced match
 
 TEST_F(TableFlowTest, AnnouncedSamFailsAtTheFirstBeatAndPaysEveryOpponent) {
-  Enter(Config::MODE_FULL, 1'000'000);
-  SamController& t = table();
-  SetUpPlay({{{4, 5}, {2, 3, 28}, {30, 31}, {41, 42}}}, 1);
-  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-  t.m_PlayerIdNotifySam = 1;
-  std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(), t.Player(1)->g_lGold,
-                                t.Player(2)->g_lGold, t.Player(3)->g_lGold};
-  t.m_Winner = 2;
-  Play({2});
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
-  Play({30});  // seat 2 beats the announcer
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-  EXPECT_FALSE(t.m_bMatchPlaying);
-  EXPECT_EQ(t.Player(1)->g_lGoldChange, -60000);
-  for (int s : {0, 2, 3}) EXPECT_EQ(t.Player(s)->g_lGoldChange, 20000) << s;
-  EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), before[0] + 20000);
-  EXPECT_EQ(t.Player(1)->g_lGold, std::max<int64_t>(0, before[1] - 60000));
-  EXPECT_EQ(t.Player(2)->g_lGold, before[2] + 20000);
-  EXPECT_EQ(t.m_Winner, 2);  // a failed announcement records no winner
+  // Seat 2 beats the announcer's lead, keeping a card or with its last one: a failure either way.
+  for (const std::vector<uint8_t>& beater : {std::vector<uint8_t>{30, 31}, {30}}) {
+    Enter(Config::MODE_FULL, 1'000'000);
+    SamController& t = table();
+    SetUpPlay({{{4, 5}, {2, 3, 28}, beater, {41, 42}}}, 1);
+    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
+    t.m_PlayerIdNotifySam = 1;
+    std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(),
+                                  t.Player(1)->g_lGold, t.Player(2)->g_lGold,
+                                  t.Player(3)->g_lGold};
+    t.m_Winner = 3;
+    Play({2});
+    EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
+    Play({30});
+    EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+    EXPECT_FALSE(t.m_bMatchPlaying);
+    EXPECT_EQ(t.Player(1)->g_lGoldChange, -60000) << beater.size();
+    for (int s : {0, 2, 3}) EXPECT_EQ(t.Player(s)->g_lGoldChange, 20000) << s;
+    EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), before[0] + 20000);
+    EXPECT_EQ(t.Player(1)->g_lGold, std::max<int64_t>(0, before[1] - 60000));
+    EXPECT_EQ(t.Player(2)->g_lGold, before[2] + 20000);
+    EXPECT_EQ(t.m_Winner, 3);  // a failed announcement records no winner
+  }
 }
 
 TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
@@ -603,11 +627,7 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
 // ------------------------------------------------------------------ the local player's buttons
 
 TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
-  Enter(Config::MODE_FULL);
-  SamController& t = table();
-  StartToNotifySam();
-  t.m_Winner = 0;
-  t.FinishNotifySam();
+  SamController& t = LocalLeads();
   ASSERT_EQ(t.m_FightTurn, 0);
   EXPECT_FALSE(t.m_BtnPass->node()->active());
   t.OnPassBtn();  // a pass at a lead is ignored
@@ -654,6 +674,37 @@ TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   EXPECT_EQ(t.Seat(0)->CardCount(), 9);
 }
 
+TEST_F(TableFlowTest, LocalTurnTimerRunsGreenToRedThenBlinksAndNothingIsPlayedForThePlayer) {
+  SamController& t = LocalLeads();
+  ASSERT_EQ(t.m_FightTurn, 0);
+  engine::Node* bar = t.Seat(0)->m_Transform->Find("TimeBar");
+  engine::Node* dot = t.Seat(0)->m_Transform->Find("TimeBar/Dot");
+  ASSERT_TRUE(bar && dot);
+  const auto* fill = bar->Get<engine::Sprite>();
+  EXPECT_TRUE(bar->active());
+  EXPECT_FLOAT_EQ(fill->fill_amount, 1.f);
+  EXPECT_FALSE(dot->active());
+  struct Case {
+    double until;  // seconds of the turn
+    float fill, red, green;
+  };
+  double now = 0;
+  for (const Case& c : {Case{2.5, 0.75f, 0.5f, 1.f}, Case{7.5, 0.25f, 1.f, 0.5f}}) {
+    Advance(c.until - now);
+    now = c.until;
+    EXPECT_NEAR(fill->fill_amount, c.fill, 0.01f) << c.until;
+    EXPECT_NEAR(bar->color.r, c.red, 0.01f) << c.until;
+    EXPECT_NEAR(bar->color.g, c.green, 0.01f) << c.until;
+    EXPECT_EQ(bar->color.b, 0.f);
+    EXPECT_FALSE(dot->active());
+  }
+  Advance(60);
+  EXPECT_TRUE(dot->active());
+  EXPECT_EQ(t.m_FightTurn, 0);
+  EXPECT_EQ(t.Seat(0)->CardCount(), 10);
+  EXPECT_TRUE(t.m_BtnFight->node()->active());
+}
+
 TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
@@ -673,11 +724,7 @@ TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
 }
 
 TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
-  Enter(Config::MODE_FULL);
-  SamController& t = table();
-  StartToNotifySam();
-  t.m_Winner = 0;
-  t.FinishNotifySam();
+  SamController& t = LocalLeads();
   // A hand with a straight 3-4-5: tapping the 3 at a lead selects a straight through it.
   MatchSeat* local = t.Seat(0);
   local->g_ListCards = CardList{2, 16, 30, 8, 10};
