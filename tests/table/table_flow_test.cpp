@@ -582,7 +582,7 @@ TEST_F(TableFlowTest, AnnouncedSamFailsAtTheFirstBeatAndPaysEveryOpponent) {
     EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), before[0] + 20000);
     EXPECT_EQ(t.Player(1)->g_lGold, std::max<int64_t>(0, before[1] - 60000));
     EXPECT_EQ(t.Player(2)->g_lGold, before[2] + 20000);
-    EXPECT_EQ(t.m_Winner, 3);  // a failed announcement records no winner
+    EXPECT_EQ(t.m_Winner, 2);  // the seat that beat the announcer
   }
 }
 
