@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "app/config.hpp"
 #include "engine/singleton.hpp"
+#include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
 #include "table/sam_controller.hpp"
 #include "table_fixture.hpp"
@@ -16,6 +20,11 @@ class TableMissionsTest : public table_test::TableTest {
  protected:
   static M& Missions() { return Singleton<M>::Instance(); }
   static int64_t Progress(int id) { return Missions().FindMission(id)->g_CurValue; }
+  // The missions of a new day, whatever earlier cases left.
+  static void StartADay() {
+    Singleton<PlayerRole>::Instance().m_bNewDay = true;
+    Missions().Init();
+  }
   // Every mission's progress, by id.
   static std::vector<int64_t> AllProgress() {
     std::vector<int64_t> all;
@@ -23,6 +32,55 @@ class TableMissionsTest : public table_test::TableTest {
     return all;
   }
 };
+
+TEST_F(TableMissionsTest, AMatchPlayedOutCountsAWinForSixMissionsALossForTwoAndBreaksStreaks) {
+  Enter(Config::MODE_FULL);
+  // The local player goes out first: a win.
+  SetUpPlay({{{5}, {2, 16, 30}, {8, 21, 34}, {1, 3, 4}}}, 0);
+  Play({5});
+  EXPECT_FALSE(table().m_bMatchPlaying);
+  ASSERT_GT(table().Player(0)->g_lGoldChange, 0);
+  for (int id : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(Progress(id), 1) << id;
+  for (int id : {6, 7, 8, 9, 10, 11}) EXPECT_EQ(Progress(id), 0) << id;
+
+  // A bot goes out first: a loss counts as a match played and ends both streaks.
+  Enter(Config::MODE_FULL);
+  SetUpPlay({{{1, 3, 4}, {2, 16, 30}, {5}, {8, 21, 34}}}, 2);
+  Play({5});
+  EXPECT_FALSE(table().m_bMatchPlaying);
+  ASSERT_LT(table().Player(0)->g_lGoldChange, 0);
+  EXPECT_EQ(AllProgress(), (std::vector<int64_t>{0, 0, 1, 1, 2, 2, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(TableMissionsTest, AnInstantWinCountsForTheLocalPlayerOnlyWhenItIsTheirs) {
+  // All four twos wins at once; the other hands hold no instant win.
+  const std::vector<uint8_t> fourTwos = {1, 14, 27, 40, 3, 17, 32, 47, 10, 25};
+  const std::vector<uint8_t> others[3] = {{0, 15, 29, 44, 6, 20, 35, 50, 12, 26},
+                                          {2, 16, 30, 45, 7, 21, 36, 51, 13, 28},
+                                          {4, 18, 33, 48, 9, 23, 38, 39, 41, 5}};
+  for (int winner : {0, 2}) {
+    SCOPED_TRACE(testing::Message() << "instant winner " << winner);
+    Enter(Config::MODE_FULL);
+    StartADay();
+    Missions().HandleGameSam(false, true, 1000, false, false);  // a streak in progress
+    const std::vector<int64_t> before = AllProgress();
+    std::array<std::vector<uint8_t>, 4> hands;
+    for (int s = 0, other = 0; s < 4; ++s) hands[s] = s == winner ? fourTwos : others[other++];
+    SamController& t = table();
+    SetUpPlay(hands, 0);
+    t.FinishDealCard();
+    ASSERT_EQ(t.m_WinnerSpecial, winner);
+    EXPECT_FALSE(t.m_bMatchPlaying);
+    const bool won = winner == 0;
+    ASSERT_EQ(t.Player(0)->g_lGoldChange > 0, won);
+    EXPECT_EQ(Missions().FindMission(7)->g_Status,
+              won ? M::STATUS_CLAIM_REWARD : M::STATUS_NOT_COMPLETE);
+    for (int id : {2, 3}) EXPECT_EQ(Progress(id), before[id] + (won ? 1 : 0)) << id;
+    for (int id : {0, 1}) EXPECT_EQ(Progress(id), won ? before[id] + 1 : 0) << id;
+    for (int id : {4, 5}) EXPECT_EQ(Progress(id), before[id] + 1) << id;
+    EXPECT_EQ(Progress(8), 0);
+  }
+}
 
 TEST_F(TableMissionsTest, ABlockWonByTheLocalPlayerCountsAtOnceOneWonByABotDoesNot) {
   Enter(Config::MODE_FULL);
