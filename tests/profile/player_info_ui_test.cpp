@@ -67,6 +67,8 @@ class PlayerInfoUITest : public test_support::HeadlessApp {
 TEST_F(PlayerInfoUITest, TheShopScriptListsTwelveAvatarsAndBuysOneByGold) {
   const std::vector<json> d = RunScript("profile_shop.jsonl");
   ASSERT_EQ(d.size(), 6u);
+  // The day's bonus is claimed first, so no panel covers the profile in the screenshots.
+  EXPECT_FALSE(Clickable(d[0], "DailyBonusPanel/Base/BtnClaim"));
   EXPECT_EQ(ShopButtons(d[0]), 12);
   EXPECT_TRUE(Clickable(d[0], "Avatar7/BtnVideo"));
   EXPECT_TRUE(Clickable(d[0], "Avatar14/BtnBuy"));
