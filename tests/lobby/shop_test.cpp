@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/config.hpp"
 #include "app/main.hpp"
-#include "build_settings.hpp"
 #include "engine/singleton.hpp"
 #include "lobby/checkout_ui.hpp"
 #include "lobby/effect_claim_reward_ui.hpp"
@@ -279,53 +276,6 @@ TEST_F(ShopVideoTest, AVideoClosedEarlyKeepsTheShopOpenAndAnErrorClosesIt) {
   EXPECT_EQ(Toast(), RewardedVideoRequest::kErrorMessage);
   EXPECT_FALSE(Shop().Showing());
   EXPECT_EQ(Wallet().GetGold(), gold);
-}
-
-}  // namespace
-
-namespace {
-
-// The documented headless script, run as a player would: no errors, the dumps it prints and the
-// screenshots it takes.
-class ShopScriptTest : public test_support::HeadlessApp {
- protected:
-  void SetUp() override {
-    HeadlessApp::SetUp();
-    Boot();
-  }
-  test_support::TempDir out_;
-};
-
-TEST_F(ShopScriptTest, TheShopScriptPaysACheckoutAndRatesWithFiveStars) {
-  std::ifstream in(std::string(SAMLOC_TEST_DATA_DIR) + "/../../scripts/headless/shop.jsonl");
-  ASSERT_TRUE(in);
-  std::vector<nlohmann::json> dumps;
-  std::vector<std::string> shots;
-  for (std::string line; std::getline(in, line);) {
-    if (const auto at = line.find("\"shots/"); at != std::string::npos) {
-      line.replace(at + 1, 6, out_.path() + "/");
-      shots.push_back(line.substr(line.find(out_.path())));
-    }
-    const std::string out = Run(line);
-    if (out.empty()) continue;
-    const auto j = nlohmann::json::parse(out);
-    ASSERT_FALSE(j.contains("error")) << line << " → " << out;
-    dumps.push_back(j);
-  }
-  ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_EQ(dumps[0]["wallet"]["diamonds"], 5 + 110);
-  EXPECT_EQ(dumps[0]["wallet"]["gold"], 15000 + 10000);
-  EXPECT_EQ(dumps[0]["prefs"]["RevAds"], 1);
-  EXPECT_EQ(dumps[0]["toast"], "Giao dịch thành công! Bạn nhận được 110");
-  EXPECT_EQ(dumps[1]["global"]["opened_urls"],
-            nlohmann::json::array({build_settings::kAppStoreUrl}));
-  EXPECT_EQ(dumps[1]["prefs"]["ShowReview"], 2);
-  EXPECT_EQ(dumps[1]["global"]["rate_app"]["open"], false);
-  ASSERT_EQ(shots.size(), 9u);
-  for (std::string shot : shots) {
-    shot = shot.substr(0, shot.find('"'));
-    EXPECT_GT(std::filesystem::file_size(shot), 20000u) << shot;
-  }
 }
 
 }  // namespace

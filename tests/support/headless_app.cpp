@@ -1,5 +1,10 @@
 #include "support/headless_app.hpp"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 
@@ -58,6 +63,31 @@ std::string HeadlessApp::Run(const std::string& json_line) {
 
 nlohmann::json HeadlessApp::Dump() {
   return nlohmann::json::parse(driver_->Dump());
+}
+
+HeadlessApp::ScriptRun HeadlessApp::RunDocumentedScript(const std::string& name,
+                                                        const std::string& shots_dir) {
+  ScriptRun run;
+  std::ifstream in(std::string(SAMLOC_SCRIPTS_DIR) + "/" + name);
+  EXPECT_TRUE(in) << name;
+  for (std::string line; std::getline(in, line);) {
+    std::string shot;
+    if (const auto at = line.find("\"shots/"); at != std::string::npos) {
+      line.replace(at + 1, 6, shots_dir + "/");
+      shot = line.substr(at + 1, line.find('"', at + 1) - at - 1);
+    }
+    const std::string out = Run(line);
+    if (!shot.empty()) {
+      EXPECT_TRUE(std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 20000u)
+          << shot;
+      run.shots.push_back(shot);
+    }
+    if (out.empty()) continue;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    EXPECT_FALSE(j.contains("error")) << line << " → " << out;
+    if (!j.contains("error")) run.dumps.push_back(j);
+  }
+  return run;
 }
 
 }  // namespace test_support

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application.hpp"
 #include "app/headless_driver.hpp"
@@ -31,6 +32,13 @@ class HeadlessApp : public FreshApp {
   // Frames of 1/60 s for `seconds` of game time.
   void Advance(double seconds) { driver_->Advance(seconds, 1.0 / 60.0); }
   nlohmann::json Dump();
+  // Runs a script of scripts/headless as the game runs it, its screenshots written to
+  // `shots_dir` instead of "shots/"; each must come out drawn. Gives the dumps it printed.
+  struct ScriptRun {
+    std::vector<nlohmann::json> dumps;
+    std::vector<std::string> shots;
+  };
+  ScriptRun RunDocumentedScript(const std::string& name, const std::string& shots_dir);
   Application& app() { return *app_; }
 
   void BootWith(bool keep_store, std::optional<int64_t> device_utc_micros);
