@@ -80,8 +80,12 @@ int ComparatorDailyMission::Compare(const DailyMissionItem& a, const DailyMissio
   }
   const float left_a = a.g_Factor * static_cast<float>(a.g_MaxValue - a.g_CurValue);
   const float left_b = b.g_Factor * static_cast<float>(b.g_MaxValue - b.g_CurValue);
-  // Truncated towards zero: weights less than 1 apart compare equal.
-  return static_cast<int>(left_a - left_b);
+  // Truncated towards zero: weights less than 1 apart compare equal. Only the sign is given, as a
+  // stored progress far beyond its target makes a difference no int can hold.
+  const float difference = left_a - left_b;
+  if (difference <= -1.f) return -1;
+  if (difference >= 1.f) return 1;
+  return 0;
 }
 
 DailyMissionManager::DailyMissionManager() {

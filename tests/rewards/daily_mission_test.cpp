@@ -310,6 +310,11 @@ TEST_F(DailyMissionTest, WeightsLessThanOneApartCompareEqualSoTheOrderDependsOnT
   EXPECT_EQ(cmp.Compare(item(1.f, 10), item(1.f, 11)), -1);
   EXPECT_EQ(cmp.Compare(item(0.8f, 1), item(1.5f, 1)), 0);  // 0.8 vs 1.5: truncated to 0
   EXPECT_EQ(cmp.Compare(item(19.f, 1), item(18.f, 1)), 1);
+  // A stored progress far beyond the target: a weight below zero that no int can hold.
+  DailyMissionItem overrun = item(1.5f, 10);
+  overrun.g_CurValue = 99'999'999'999;
+  EXPECT_GT(cmp.Compare(item(0.f, 0), overrun), 0);
+  EXPECT_LT(cmp.Compare(overrun, item(0.f, 0)), 0);
   DailyMissionItem claimed = item(1.f, 1), claimable = item(99.f, 99);
   claimed.g_Status = M::STATUS_DONE;
   claimable.g_Status = M::STATUS_CLAIM_REWARD;
