@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -21,25 +19,7 @@ class RewardScriptsTest : public test_support::HeadlessApp {
   }
   // The dumps the script printed; its screenshots go to a temporary folder and must be drawn.
   std::vector<json> RunScript(const std::string& name) {
-    std::ifstream in(std::string(SAMLOC_TEST_DATA_DIR) + "/../../scripts/headless/" + name);
-    EXPECT_TRUE(in) << name;
-    std::vector<json> dumps;
-    for (std::string line; std::getline(in, line);) {
-      std::string shot;
-      if (const auto at = line.find("\"shots/"); at != std::string::npos) {
-        line.replace(at + 1, 6, out_.path() + "/");
-        shot = line.substr(at + 1, line.find('"', at + 1) - at - 1);
-      }
-      const std::string out = Run(line);
-      if (!shot.empty()) {
-        EXPECT_GT(std::filesystem::file_size(shot), 20000u) << shot;
-      }
-      if (out.empty()) continue;
-      const json j = json::parse(out);
-      EXPECT_FALSE(j.contains("error")) << line << " → " << out;
-      if (!j.contains("error")) dumps.push_back(j);
-    }
-    return dumps;
+    return RunDocumentedScript(name, out_.path()).dumps;
   }
   static std::string LabelEnding(const json& dump, const std::string& suffix) {
     for (auto it = dump["labels"].begin(); it != dump["labels"].end(); ++it) {
