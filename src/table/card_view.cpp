@@ -15,7 +15,7 @@ CardView::CardView(engine::Node* layer, const std::string& prefab, const CardLay
   if (!m_Transform) {
     // Without the template the view still works as a bare node, so the match never breaks.
     m_Transform = layer->CreateChild("SamCard");
-    m_Transform->size = {90.f, 126.f};
+    m_Transform->size = {76.f, 106.f};
   }
   face_ = m_Transform->Find("Face");
   mark_ = m_Transform->Find("Mark");

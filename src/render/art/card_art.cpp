@@ -9,7 +9,8 @@
 
 // The deck: 52 faces "card_id_0" … "card_id_51" (suit = id / 13: hearts, diamonds, clubs,
 // spades; face = id % 13: Ace, 2 … 10, J, Q, K), the back "card_id_52", the soft shadow under a
-// card and the penalty mark laid over a card. A card is 90 × 126 canvas units, drawn at ppu 2.
+// card and the penalty mark laid over a card. A card is drawn on 90 × 126 canvas units at ppu 2;
+// the card templates show it at their own size.
 // Corner indices and pips of the lower half are turned upside down, as on a printed deck.
 namespace render::art {
 
