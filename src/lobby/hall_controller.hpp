@@ -58,7 +58,8 @@ class HallController {
 
   // --- what the rest of the game attaches (at start-up, before the lobby is built)
   // The panel one of the lobby's buttons opens, built with every lobby screen under its panel
-  // layer. A panel button whose panel is not attached stays hidden.
+  // layer; every panel of the game is attached from the start, and a new one replaces it. A
+  // panel button whose panel is not attached stays hidden.
   void AttachPanel(PanelId id, PanelFactory factory);
   // How the lobby enters a match mode (by Config game id). A mode with no entry has its button
   // hidden.

@@ -14,6 +14,7 @@
 #include "lobby/leader_board_manager.hpp"
 #include "lobby/leader_board_ui.hpp"
 #include "lobby/online_reward_button_ui.hpp"
+#include "lobby/shop_panel_ui.hpp"
 #include "lobby/time_bonus_button_ui.hpp"
 #include "lobby/toast_ui.hpp"
 #include "platform/prefs.hpp"
@@ -307,6 +308,20 @@ TEST_F(HallTest, PanelButtonsShowOnlyWithTheirPanelAndOpenIt) {
     Run(std::string(R"({"cmd":"click","node":")") + path + "\"}");
     EXPECT_TRUE(Shown(id)) << path;
     Hall().GetPanel(id)->Hide();
+  }
+}
+
+TEST_F(HallTest, TheShopButtonOpensTheDiamondPageAndEachCounterItsOwn) {
+  BootLobby();
+  ShopPanelUI& shop = *GlobalController::instance->m_ShopPanel;
+  const std::pair<const char*, bool> buttons[] = {
+      {"Buttons/BtnShop", false}, {"Gold/BtnAdd", true}, {"Diamond/BtnAdd", false}};
+  for (const auto& [path, gold] : buttons) {
+    Run(std::string(R"({"cmd":"click","node":"Hall/)") + path + "\"}");
+    ASSERT_TRUE(shop.Showing()) << path;
+    EXPECT_EQ(shop.ShowingGoldPage(), gold) << path;
+    shop.Hide();
+    Advance(0.5);
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +25,11 @@ class LobbyScriptsTest : public test_support::HeadlessApp {
   static std::string Label(const json& dump, const std::string& path) {
     return dump["labels"].value("UIRoot/PanelRoot/" + path, "<none>");
   }
+  // "3.006.362.000" → 3006362000.
+  static int64_t Gold(std::string text) {
+    std::erase(text, '.');
+    return text.empty() ? -1 : std::stoll(text);
+  }
   // The card shows what the profile holds: "Lv. " + level and the bar at exp ÷ the level's
   // threshold.
   static void ExpectCardShowsProfile(const json& dump) {
@@ -36,8 +44,8 @@ class LobbyScriptsTest : public test_support::HeadlessApp {
 
 TEST_F(LobbyScriptsTest, TheLobbyScriptShowsTheMenuTheLeaderboardAndClosesWithEsc) {
   const ScriptRun run = RunScript("lobby.jsonl");
-  ASSERT_EQ(run.dumps.size(), 5u);
-  ASSERT_EQ(run.shots.size(), 6u);
+  ASSERT_EQ(run.dumps.size(), 6u);
+  ASSERT_EQ(run.shots.size(), 7u);
   const json& lobby = run.dumps[0];
   EXPECT_EQ(lobby["state"], "__HALL__");
   EXPECT_EQ(Label(lobby, "Hall/Gold/Amount"), "25.000");
@@ -56,9 +64,28 @@ TEST_F(LobbyScriptsTest, TheLobbyScriptShowsTheMenuTheLeaderboardAndClosesWithEs
   EXPECT_EQ(Label(board, "Hall/LeaderBoardUI/Frame/You/Gold"), "25.000");
   EXPECT_EQ(Label(board, "Hall/LeaderBoardUI/Frame/List/Content/Rank_200/Rank"), "200.");
 
+  // Three thousand million gold: in the top list (about 48th of a fresh field), between a
+  // richer row and a poorer one, fifty rows in all.
+  const json& ranked = run.dumps[3];
+  const std::string rows = "Hall/LeaderBoardUI/Frame/List/Content/Rank_";
+  EXPECT_EQ(Label(ranked, "Hall/Gold/Amount"), "3.000.000.000");
+  const std::string rank_text = Label(ranked, "Hall/LeaderBoardUI/Frame/You/Rank");
+  const int rank = std::atoi(rank_text.c_str());
+  ASSERT_TRUE(rank > 40 && rank < 50) << rank_text;
+  EXPECT_EQ(rank_text, std::to_string(rank) + ".");
+  auto row = [&](int r, const char* field) {
+    return Label(ranked, rows + std::to_string(r) + "/" + field);
+  };
+  EXPECT_EQ(row(rank, "Name"), "Bạn");
+  EXPECT_EQ(row(rank, "Gold"), "3.000.000.000");
+  EXPECT_GT(Gold(row(rank - 1, "Gold")), 3'000'000'000);
+  EXPECT_LT(Gold(row(rank + 1, "Gold")), 3'000'000'000);
+  EXPECT_NE(row(50, "Name"), "<none>");
+  EXPECT_EQ(row(51, "Name"), "<none>");
+
   // Esc closed the time bonus panel; with nothing open it opens the menu, then closes it.
-  EXPECT_EQ(run.dumps[3]["hall"]["open_panels"], json::array({"menu"}));
-  EXPECT_EQ(run.dumps[4]["hall"]["open_panels"], json::array());
+  EXPECT_EQ(run.dumps[4]["hall"]["open_panels"], json::array({"menu"}));
+  EXPECT_EQ(run.dumps[5]["hall"]["open_panels"], json::array());
 }
 
 TEST_F(LobbyScriptsTest, TheLobbyTableScriptRebuildsTheCardAfterAMatch) {
