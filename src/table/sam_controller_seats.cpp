@@ -113,7 +113,9 @@ void SamController::InvisiblePlayer(int seat, bool modeChanged) {
 void SamController::VisiblePlayer(int seat) {
   DelayAction(kSeatSlide, [this, seat] {
     SamPlayer* p = Player(seat);
-    if (!p) return;
+    // A seat the mode no longer uses is on its way out: refilling it would stop its slide and
+    // with it the removal.
+    if (!p || !SamStakes::SeatInMode(seat, m_Mode)) return;
     p->SetInfo(seat, m_Bet, m_Mode);
     SlideSeat(seat, Layout().seats[seat].waiting, kSeatSlide);
   });
