@@ -214,7 +214,14 @@ TEST_F(TableFlowTest, DealAnimatesForTwoPointTwoSecondsThenOpensTheSamPhase) {
   EXPECT_TRUE(t.m_bMatchPlaying);
   EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
   EXPECT_FALSE(t.m_BtnStart->node()->active());
-  Advance(2.15);
+  // One card to each seat every 0.18 s, each landing 0.2 s after it leaves: 0.85 s in, cards
+  // 0 to 3 have landed and the fifth is in the air.
+  Advance(0.85);
+  int landed = 0;
+  for (const auto& card : t.m_ListCardInHand) landed += card->m_Transform->active();
+  EXPECT_EQ(landed, 4);
+  EXPECT_EQ(t.m_LBCardCount[2]->text(), "4");
+  Advance(1.3);
   EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
   Advance(0.1);
   EXPECT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
