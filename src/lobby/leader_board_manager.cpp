@@ -77,20 +77,24 @@ void LeaderBoardManager::Init() {
         {id, p, m_Names[static_cast<size_t>(id)], field.golds[static_cast<size_t>(p)]});
   }
 
-  if (role.m_bNewDay) {
-    // A few fortunes in the middle of the board change places overnight.
-    for (int i = 0; i < 4; ++i) {
-      if (engine::Random::Real(0.f, 1.f) >= 0.6f) {
-        const int a = engine::Random::Int(25, 50);
-        const int b = engine::Random::Int(50, 75);
-        std::swap(g_Players[static_cast<size_t>(a)].g_Gold,
-                  g_Players[static_cast<size_t>(b)].g_Gold);
-      }
-    }
-  }
+  if (role.m_bNewDay) SwapMiddleFortunes(g_Players);
 
   UpdateTopPlayer();
   m_TimeUpdate = 0.f;
+}
+
+int LeaderBoardManager::SwapMiddleFortunes(std::vector<LeaderPlayer>& players) {
+  if (static_cast<int>(players.size()) != SIZE_LEADERBOARD) return 0;
+  int swaps = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (engine::Random::Real(0.f, 1.f) >= 0.6f) {
+      const int a = engine::Random::Int(25, 50);
+      const int b = engine::Random::Int(50, 75);
+      std::swap(players[static_cast<size_t>(a)].g_Gold, players[static_cast<size_t>(b)].g_Gold);
+      ++swaps;
+    }
+  }
+  return swaps;
 }
 
 std::vector<int64_t> LeaderBoardManager::BaseGenerateTopGold() {

@@ -75,6 +75,9 @@ class LeaderBoardManager {
   // shared evenly, three quarters by the square of the distance from the bottom, each result
   // cut to whole thousands. A negative day count (the clock moved back) grows nothing.
   static void AddGoldForDays(std::vector<int64_t>& golds, int64_t days);
+  // The night's reshuffle in the middle of the board: four times, with probability 0.4, the
+  // golds of a position in 25 … 49 and one in 50 … 74 change places. Gives how many did.
+  static int SwapMiddleFortunes(std::vector<LeaderPlayer>& players);
   // The stored field as ids and golds in stored order, or nothing when it is not exactly
   // SIZE_LEADERBOARD entries of two decimal numbers with every id 0 … 199 once and no negative
   // gold.

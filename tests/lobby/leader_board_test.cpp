@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +126,29 @@ TEST_F(LeaderBoardTest, AHugeDayCountSaturatesInsteadOfWrapping) {
   std::vector<int64_t> golds(200, 9'000'000'000'000'000'000);
   LeaderBoardManager::AddGoldForDays(golds, INT_MAX);
   for (int64_t g : golds) EXPECT_GT(g, 0);
+}
+
+TEST_F(LeaderBoardTest, ANightSwapsAboutOneAndAHalfMiddleFortunesAcrossTheFiftiethPlace) {
+  int swaps = 0;
+  const int nights = 400;
+  for (int night = 0; night < nights; ++night) {
+    std::vector<LeaderPlayer> field = Ladder();
+    const int n = LeaderBoardManager::SwapMiddleFortunes(field);
+    ASSERT_GE(n, 0);
+    ASSERT_LE(n, 4);
+    swaps += n;
+    for (int p = 0; p < 200; ++p) {
+      EXPECT_EQ(field[static_cast<size_t>(p)].g_IDInfo, p) << "golds change places, not players";
+      if (field[static_cast<size_t>(p)].g_Gold == (200 - p) * int64_t{1000000}) continue;
+      ASSERT_TRUE(p >= 25 && p < 75) << p;
+    }
+    std::vector<int64_t> golds;
+    for (const LeaderPlayer& pl : field) golds.push_back(pl.g_Gold);
+    std::sort(golds.begin(), golds.end(), std::greater<>());
+    for (int p = 0; p < 200; ++p) ASSERT_EQ(golds[static_cast<size_t>(p)], (200 - p) * 1000000);
+  }
+  // Four tries at 0.4 each: 1.6 a night.
+  EXPECT_NEAR(static_cast<double>(swaps) / nights, 1.6, 0.2);
 }
 
 TEST_F(LeaderBoardTest, DriftKeepsTheTotalSortsAndStoresEveryStep) {
