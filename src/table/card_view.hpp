@@ -23,7 +23,8 @@ enum SamCardType {
 };
 
 // One card on screen, built from a card template (its children "Face" and "Mark"). The match
-// engine creates, moves and destroys these; a mode supplies the template and the hand layout.
+// engine creates, moves and destroys these; each mode derives its own card class (SamCard) with
+// its template and hand layout.
 class CardView : public BaseObject {
  public:
   static constexpr float SELECT_SECONDS = 0.1f;

@@ -92,8 +92,7 @@ bool MatchTable::BuildTable(const std::string& panelPrefab) {
   // The bots' stacks exist for every bot seat and show only while a bot holds cards.
   const TableLayout& layout = Layout();
   for (int s = 1; s < MAX_PLAYER; ++s) {
-    auto stack = std::make_unique<CardView>(m_OpponentLayer, CardPrefab(), layout.hand, CARD_BACK,
-                                            layout.stack_scale[s], 0, CARD_UP_OPPONENT);
+    auto stack = NewCard(m_OpponentLayer, CARD_BACK, layout.stack_scale[s], 0, CARD_UP_OPPONENT);
     stack->m_Transform->position = layout.seats[s].stack;
     stack->m_Transform->SetActive(false);
     m_CardUpOpponent[s] = std::move(stack);
@@ -382,8 +381,7 @@ void MatchTable::EffectDealCard() {
   const float handScale = layout.hand_scale;
   Play("dealingcard");
   auto newEffect = [&](engine::Vec2 at) {
-    auto view = std::make_unique<CardView>(m_EffectLayer, CardPrefab(), layout.hand, CARD_BACK,
-                                           layout.deal_scale, 0, CARD_EFFECT);
+    auto view = NewCard(m_EffectLayer, CARD_BACK, layout.deal_scale, 0, CARD_EFFECT);
     // Waiting cards pile up at the deal point like a deck, a little higher each.
     view->m_Transform->position =
         at + engine::Vec2{0.f, 0.25f * static_cast<float>(m_ListCardEffect.size())};
@@ -407,9 +405,7 @@ void MatchTable::EffectDealCard() {
   };
   if (MatchSeat* local = Seat(0)) {
     for (int i = 0; i < local->CardCount(); ++i) {
-      auto hand =
-          std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand, local->g_ListCards[i],
-                                     layout.hand_scale, i, CARD_IN_HAND);
+      auto hand = NewCard(m_HandLayer, local->g_ListCards[i], layout.hand_scale, i, CARD_IN_HAND);
       hand->m_Transform->SetActive(false);
       CardView* handView = hand.get();
       m_ListCardInHand.push_back(std::move(hand));
@@ -1000,8 +996,7 @@ void MatchTable::FlyBotCardsToTable(int seat, std::span<const uint8_t> cards) {
   const TableLayout& layout = Layout();
   int order = static_cast<int>(m_ListCardFight.size());
   for (uint8_t value : LastPlayOrder(cards)) {
-    auto view = std::make_unique<CardView>(m_FightLayer, CardPrefab(), layout.hand, value,
-                                           layout.stack_scale[seat], 0, CARD_FIGHT);
+    auto view = NewCard(m_FightLayer, value, layout.stack_scale[seat], 0, CARD_FIGHT);
     view->m_Transform->position = layout.seats[seat].stack;
     view->SetOrder(order++);
     engine::Tweener::MoveTo(view->m_Transform, FightPosition(seat, m_CountFightInRound[seat]++),
@@ -1038,9 +1033,8 @@ void MatchTable::CreatePreMatch() {
   DestroyViews(m_ListCardFight);
   if (const MatchSeat* local = Seat(0)) {
     for (int i = 0; i < local->CardCount(); ++i) {
-      m_ListCardInHand.push_back(std::make_unique<CardView>(m_HandLayer, CardPrefab(), layout.hand,
-                                                            local->g_ListCards[i],
-                                                            layout.hand_scale, i, CARD_IN_HAND));
+      m_ListCardInHand.push_back(
+          NewCard(m_HandLayer, local->g_ListCards[i], layout.hand_scale, i, CARD_IN_HAND));
     }
   }
   for (int s = 1; s < MAX_PLAYER; ++s) UpdateOpponentCount(s);
@@ -1050,8 +1044,7 @@ void MatchTable::CreatePreMatch() {
   if (m_PlayerIdLastBlock != -1) {
     const int seat = m_PlayerIdLastBlock;
     for (uint8_t value : TableCards()) {
-      auto view = std::make_unique<CardView>(m_FightLayer, CardPrefab(), layout.hand, value,
-                                             layout.fight_scale[seat], 0, CARD_FIGHT);
+      auto view = NewCard(m_FightLayer, value, layout.fight_scale[seat], 0, CARD_FIGHT);
       view->m_Transform->position = FightPosition(seat, m_CountFightInRound[seat]++);
       view->SetOrder(static_cast<int>(m_ListCardFight.size()));
       m_ListCardFight.push_back(std::move(view));
@@ -1131,8 +1124,7 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
       const engine::Vec2 at = layout.seats[s].shown;
       for (int l = 0; l < n; ++l) {
         const uint8_t value = seat->g_ListCards[l];
-        auto view = std::make_unique<CardView>(m_ShowLayer, CardPrefab(), layout.hand, value,
-                                               layout.show_scale[s], l, CARD_SHOW);
+        auto view = NewCard(m_ShowLayer, value, layout.show_scale[s], l, CARD_SHOW);
         view->m_Transform->position = at;
         view->SetOrder(l);
         if (instant && s == m_WinnerSpecial) {

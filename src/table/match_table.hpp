@@ -34,7 +34,7 @@ class Sprite;
 // the twos and four-of-a-kinds fought and their blocks, the one-card warning, the bots' timing
 // and decisions, the local player's suggestions and buttons, the card and seat views, and the
 // laying out of the remaining cards at the end. A mode (the classic table, the tower, the
-// league) derives from it and supplies its seats, its card template, its layout constants, its
+// league) derives from it and supplies its seats, its card views, its layout constants, its
 // state codes, its deal choice and its ends of match; everything else lives here once.
 class MatchTable {
  public:
@@ -241,7 +241,9 @@ class MatchTable {
   // ---- what a mode supplies
   virtual const TableLayout& Layout() const = 0;
   virtual std::unique_ptr<MatchSeat> NewSeat(int seat) = 0;
-  virtual const char* CardPrefab() const = 0;
+  // The mode's card view, attached under `layer` (see CardView).
+  virtual std::unique_ptr<CardView> NewCard(engine::Node* layer, uint8_t value, float scale,
+                                            int index, SamCardType role) const = 0;
   // The mode's deal choice; ends with PlayDeal().
   virtual void DealCard() = 0;
   virtual void DoFinishSpecial() = 0;

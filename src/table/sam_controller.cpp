@@ -18,6 +18,7 @@
 #include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
 #include "rewards/global_controller.hpp"
+#include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
 #include "table/table_bet_option_controller.hpp"
 
@@ -129,8 +130,9 @@ const TableLayout& SamController::Layout() const {
   return SamConfig::Layout();
 }
 
-const char* SamController::CardPrefab() const {
-  return SamConfig::CARD_PREFAB;
+std::unique_ptr<CardView> SamController::NewCard(engine::Node* layer, uint8_t value, float scale,
+                                                 int index, SamCardType role) const {
+  return std::make_unique<SamCard>(layer, value, scale, index, role);
 }
 
 void SamController::Update(float delta) {

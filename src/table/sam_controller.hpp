@@ -168,7 +168,8 @@ class SamController final : public MatchTable {
  protected:
   const TableLayout& Layout() const override;
   std::unique_ptr<MatchSeat> NewSeat(int seat) override;
-  const char* CardPrefab() const override;
+  std::unique_ptr<CardView> NewCard(engine::Node* layer, uint8_t value, float scale, int index,
+                                    SamCardType role) const override;
   void OnBlockSettled(int winner, int loser, int blocks) override;
   void ShowButtonStart(bool show) override;
   bool LocalPlayerLost() const override;

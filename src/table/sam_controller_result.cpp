@@ -294,11 +294,9 @@ void SamController::FillBoardRow(int rank, int seat) {
   if (!cards) return;
   cards->SetActive(showCards);
   if (!showCards) return;
-  const TableLayout& layout = Layout();
   for (int k = 0; k < p->CardCount(); ++k) {
     const uint8_t value = p->g_ListCards[k];
-    auto view = std::make_unique<CardView>(cards, CardPrefab(), layout.hand, value,
-                                           layout.board_scale, k, CARD_SHOW);
+    auto view = NewCard(cards, value, Layout().board_scale, k, CARD_SHOW);
     view->m_Transform->position = {kBoardCardStep * static_cast<float>(k) + kBoardCardStart, 0.f};
     view->SetOrder(k);
     view->SetMark(IsPenaltyCard(seat, value));

@@ -14,6 +14,7 @@
 #include "lobby/shop_panel_ui.hpp"
 #include "lobby/toast_ui.hpp"
 #include "rewards/global_controller.hpp"
+#include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
 #include "table_fixture.hpp"
 
@@ -575,9 +576,8 @@ TEST_F(TableFlowTest, AnnouncedSamFailsAtTheFirstBeatAndPaysEveryOpponent) {
     SetUpPlay({{{4, 5}, {2, 3, 28}, beater, {41, 42}}}, 1);
     t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
     t.m_PlayerIdNotifySam = 1;
-    std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(),
-                                  t.Player(1)->g_lGold, t.Player(2)->g_lGold,
-                                  t.Player(3)->g_lGold};
+    std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(), t.Player(1)->g_lGold,
+                                  t.Player(2)->g_lGold, t.Player(3)->g_lGold};
     t.m_Winner = 3;
     Play({2});
     EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
@@ -740,8 +740,7 @@ TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
   t.m_ListCardInHand.clear();
   for (int i = 0; i < local->CardCount(); ++i) {
     t.m_ListCardInHand.push_back(
-        std::make_unique<CardView>(t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand,
-                                   local->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
+        std::make_unique<SamCard>(t.m_HandLayer, local->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
   }
   ASSERT_EQ(Run(R"({"cmd":"click","node":"Hand/Card2"})"), "");
   Step(1.0 / 60.0);
@@ -808,8 +807,7 @@ TEST_F(TableFlowTest, PlayedCardsSitAtTheSeatPlacesWithTheOneBotOffsets) {
   ASSERT_FALSE(t.m_CurrentSetOnTable);
   for (int i = 0; i < t.Seat(0)->CardCount(); ++i) {
     t.m_ListCardInHand.push_back(
-        std::make_unique<CardView>(t.m_HandLayer, SamConfig::CARD_PREFAB, SamConfig::Layout().hand,
-                                   t.Seat(0)->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
+        std::make_unique<SamCard>(t.m_HandLayer, t.Seat(0)->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
   }
   t.m_ListCardInHand.back()->OnClickBtn();  // the two of spades beats any single card
   t.m_ListCardInHand.back()->g_bCheckSuggestion = false;
