@@ -217,6 +217,7 @@ void SamController::OnBlockSettled(int winner, int loser, int blocks) {
 }
 
 void SamController::ShowEffectOverride(int winner, int loser, int64_t amount) {
+  m_BlockPayments.push_back({winner, loser, amount});
   Singleton<AudioManager>::Instance().PlaySound("blockoverride");
   const TableLayout& layout = Layout();
   auto blockStart = [&](int seat, bool win) {
@@ -273,6 +274,7 @@ void SamController::HideGoldLabels() {
 }
 
 void SamController::OnResetMatch() {
+  m_BlockPayments.clear();
   HideGoldLabels();
   HideResultSprites();
 }

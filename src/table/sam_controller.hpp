@@ -138,6 +138,13 @@ class SamController final : public MatchTable {
 
   // Block payment: the winner receives the amount in full, the loser pays it down to 0.
   void ShowEffectOverride(int winner, int loser, int64_t amount);
+  // The block payments of the running match, in order (the headless dump shows them).
+  struct BlockPayment {
+    int winner = -1;
+    int loser = -1;
+    int64_t amount = 0;
+  };
+  std::vector<BlockPayment> m_BlockPayments;
 
   // ---- settlement and results
   // Ranks the seats by their gold change (0 the best).

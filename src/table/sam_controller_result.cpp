@@ -101,7 +101,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
     p->g_lGoldChange = result.change[s];
     p->SetRemainCard(result.remain[s]);
     p->g_bPenaltyByOne = s == result.penaltyByOne;
-    const int64_t before = p->g_lGold;
+    const int64_t before = p->CurrentGold();
     p->UpdateGold(p->g_lGoldChange);
     // A loser short of gold pays what it has: the results show what really moved.
     m_GoldMoved[s] = p->g_lGold - before;
@@ -413,6 +413,11 @@ nlohmann::json SamController::DumpClassic() const {
         {{"seat", row.seat}, {"change", row.change}, {"sprite", row.sprite}, {"offer", row.offer}});
   }
   j["board"] = {{"shown", BoardShown()}, {"rows", rows}};
+  nlohmann::json blocks = nlohmann::json::array();
+  for (const BlockPayment& b : m_BlockPayments) {
+    blocks.push_back({{"winner", b.winner}, {"loser", b.loser}, {"amount", b.amount}});
+  }
+  j["blocks_paid"] = blocks;
   j["x2_gold"] = m_x2Gold;
   j["x2_diamond"] = m_x2BonusDiamond;
   j["bet_dialog"] = m_TableBetOption && m_TableBetOption->Showing();

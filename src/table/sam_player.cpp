@@ -102,12 +102,16 @@ void SamPlayer::SetInfo(int seat, int stake, int mode) {
 }
 
 void SamPlayer::UpdateGold(int64_t change) {
-  g_lGold = SamSettlement::UpdateGold(g_lGold, change);
+  g_lGold = SamSettlement::UpdateGold(CurrentGold(), change);
   if (m_Seat == 0) {
     PlayerRole& role = Singleton<PlayerRole>::Instance();
     role.UpdateGold(change, false);
     g_lGold = role.GetGold();
   }
+}
+
+int64_t SamPlayer::CurrentGold() const {
+  return m_Seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : g_lGold;
 }
 
 void SamPlayer::UpdateUILabelGold() {

@@ -38,6 +38,9 @@ class SamPlayer final : public MatchSeat {
   // g_lGold grows by `change` but never below 0; seat 0 moves the wallet by `change` too (the
   // settlement passes g_lGoldChange, a block payment its amount) and keeps its copy equal to it.
   void UpdateGold(int64_t change);
+  // The gold the seat holds now: the wallet's for seat 0 (its copy may predate a purchase or
+  // the aid), the purse for a bot.
+  int64_t CurrentGold() const;
   // Seat 0 shows the wallet's gold, a bot its purse, in the short format.
   void UpdateUILabelGold();
 

@@ -277,6 +277,18 @@ TEST_F(TableSettlementTest, ALoserShortOfGoldEndsAtZeroTheWinnerIsPaidInFull) {
   EXPECT_EQ(RowSprite(3), "txt_thuacong");
 }
 
+TEST_F(TableSettlementTest, GoldBoughtAfterTheSeatWasFilledIsNotCountedAsWon) {
+  Enter(Config::MODE_FULL, 16000);
+  SamController& t = table();
+  Singleton<PlayerRole>::Instance().UpdateGold(50000, true);  // a purchase at the table
+  FinishWith({{{2, 3, 4}, {15}, {18}, {28}}}, 1, {15});
+  EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), 63000);
+  EXPECT_EQ(t.Player(0)->g_lGold, 63000);
+  Advance(7.1);
+  EXPECT_EQ(RowName(3), "Bạn");
+  EXPECT_EQ(RowGold(3), "-3.000");
+}
+
 // ------------------------------------------------------------------ the announced match
 
 TEST_F(TableSettlementTest, TheSeatThatBeatsTheAnnouncerWinsTheMatchAndLeadsTheNextOne) {
