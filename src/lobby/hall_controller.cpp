@@ -150,8 +150,7 @@ void HallController::Init() {
   // The nickname prompt, from the second launch on, while the default nickname is kept.
   const bool defaultName = Singleton<PlayerInfoController>::Instance().g_NickName ==
                            PlayerInfoController::DEFAULT_NICK_NAME;
-  if (defaultName && Singleton<PlayerRole>::Instance().g_CountLauch >= 2 &&
-      m_EnterNickNamePanel) {
+  if (defaultName && Singleton<PlayerRole>::Instance().g_CountLauch >= 2 && m_EnterNickNamePanel) {
     DelayAction(kNickNamePromptDelay, [this] { ShowPanel(kEnterNickName); });
   }
 
@@ -239,8 +238,8 @@ void HallController::InitGames() {
   m_BtnGameSam = BindButton(kBtnPlaySam, static_cast<bool>(enter_sam_), [this] { OnPlaySam(); });
   m_BtnGameSamClimbingTower = BindButton(kBtnPlayTower, static_cast<bool>(enter_tower_),
                                          [this] { OnPlaySamCLimbingTower(); });
-  m_BtnGameSamLeague = BindButton(kBtnPlayLeague, static_cast<bool>(enter_league_),
-                                  [this] { OnPlaySamLeague(); });
+  m_BtnGameSamLeague =
+      BindButton(kBtnPlayLeague, static_cast<bool>(enter_league_), [this] { OnPlaySamLeague(); });
   // The lock is decided once per visit; a level earned meanwhile shows on the next one.
   const int level = Singleton<PlayerInfoController>::Instance().g_Level;
   InitLock(m_BtnGameSamClimbingTower, Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, level,
@@ -347,7 +346,9 @@ void HallController::ShowOnlineRewardPanel() {
 }
 
 // The lobby's shop button opens the diamond page.
-void HallController::ShowShopPanel() { ShowShopPage(false); }
+void HallController::ShowShopPanel() {
+  ShowShopPage(false);
+}
 
 void HallController::ShowLeaderBoardPanel() {
   // The board is simulated on the device; only opening it asks for a network.

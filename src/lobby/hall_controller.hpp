@@ -127,8 +127,7 @@ class HallController {
   std::unique_ptr<HallPanel>& Slot(PanelId id);
   const std::unique_ptr<HallPanel>& Slot(PanelId id) const;
   engine::Node* Button(const std::string& path) const;
-  engine::Button* BindButton(const std::string& path, bool available,
-                             std::function<void()> action);
+  engine::Button* BindButton(const std::string& path, bool available, std::function<void()> action);
   void InitLock(engine::Button* button, int unlockLevel, int level, engine::Node*& lock,
                 engine::Label*& label);
   void EnterMode(int gameId, int unlockLevel, const char* lockedText);

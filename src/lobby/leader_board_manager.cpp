@@ -137,26 +137,28 @@ void LeaderBoardManager::Transfer(int x, int y, int64_t amount) {
 void LeaderBoardManager::UpdateTopPlayer() {
   if (static_cast<int>(g_Players.size()) != SIZE_LEADERBOARD) return;
   using engine::Random;
+  // Each band's upper bound is exclusive: places 49 and 199 are never picked here (24 only in the
+  // wider bands), they move through the sort alone.
   for (int i = 0; i < 10; ++i) {
-    const int64_t d = Random::Int(0, 201) * int64_t{1000} + 200000;
-    const int x = Random::Int(0, 50), y = Random::Int(0, 50);
+    const int64_t d = Random::Int(0, 200) * int64_t{1000} + 200000;
+    const int x = Random::Int(0, 49), y = Random::Int(0, 49);
     Transfer(x, y, d);
   }
   for (int i = 0; i < 20; ++i) {
-    const int64_t d = Random::Int(0, 501) * int64_t{1000} + 500000;
-    const int x = Random::Int(50, 200), y = Random::Int(50, 200);
+    const int64_t d = Random::Int(0, 500) * int64_t{1000} + 500000;
+    const int x = Random::Int(50, 199), y = Random::Int(50, 199);
     Transfer(x, y, d);
   }
   for (int i = 0; i < 10; ++i) {
     if (Random::Real(0.f, 1.f) < 0.8f) continue;
-    const int64_t d = Random::Int(0, 801) * int64_t{10000} + 2000000;
-    const int x = Random::Int(0, 50), y = Random::Int(0, 50);
+    const int64_t d = Random::Int(0, 800) * int64_t{10000} + 2000000;
+    const int x = Random::Int(0, 49), y = Random::Int(0, 49);
     Transfer(x, y, d);
   }
   for (int i = 0; i < 5; ++i) {
     if (Random::Real(0.f, 1.f) < 0.5f) continue;
-    const int64_t d = Random::Int(0, 40000) * int64_t{1000} + 40000000;
-    const int x = Random::Int(0, 25), y = Random::Int(0, 25);
+    const int64_t d = Random::Int(0, 39999) * int64_t{1000} + 40000000;
+    const int x = Random::Int(0, 24), y = Random::Int(0, 24);
     Transfer(x, y, d);
   }
   std::sort(g_Players.begin(), g_Players.end(), com);

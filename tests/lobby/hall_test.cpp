@@ -338,7 +338,8 @@ TEST_F(HallTest, TheDotsFollowTheirManagers) {
   EXPECT_EQ(bonus.m_NotifyGO->active(), packs.g_bValidCurrentPack && packs.g_bFreePack);
   packs.g_bValidCurrentPack = false;
   TimeBonusController::OnNotifyFreePack.Invoke(true);
-  EXPECT_FALSE(bonus.m_NotifyGO->active()) << "no valid pack: no dot, whatever the notification says";
+  EXPECT_FALSE(bonus.m_NotifyGO->active())
+      << "no valid pack: no dot, whatever the notification says";
   packs.g_bValidCurrentPack = true;
   TimeBonusController::OnNotifyFreePack.Invoke(true);
   EXPECT_TRUE(bonus.m_NotifyGO->active());

@@ -170,6 +170,26 @@ TEST_F(LeaderBoardTest, DriftKeepsTheTotalSortsAndStoresEveryStep) {
             LeaderBoardManager::FormatTop(board.g_Players));
 }
 
+TEST_F(LeaderBoardTest, TheDriftBandsLeaveTheLastPlaceOfTheTopFiftyAndOfTheFieldAlone) {
+  StartDay(false, 0);
+  LeaderBoardManager& board = Board();
+  board.Init();
+  // Steps far wider than any drift, so that the sort keeps every player in its place.
+  constexpr int64_t kStep = 100'000'000'000;
+  for (int p = 0; p < 200; ++p) board.g_Players[static_cast<size_t>(p)].g_Gold = (200 - p) * kStep;
+  for (int i = 0; i < 100; ++i) board.UpdateTopPlayer();
+  int moved = 0;
+  for (int p = 0; p < 200; ++p) {
+    const bool same = board.g_Players[static_cast<size_t>(p)].g_Gold == (200 - p) * kStep;
+    if (p == 49 || p == 199) {
+      EXPECT_TRUE(same) << p;
+    } else {
+      moved += same ? 0 : 1;
+    }
+  }
+  EXPECT_GT(moved, 190);
+}
+
 TEST_F(LeaderBoardTest, ATransferNeverTakesAPlayerBelowZero) {
   StartDay(false, 0);
   LeaderBoardManager& board = Board();
