@@ -121,7 +121,9 @@ void Main::OnApplicationPause(bool paused) {
 
 void Main::OnApplicationQuit() { SaveRunningMatch(); }
 
-void Main::SaveRunningMatch() {}
+void Main::SaveRunningMatch() {
+  if (m_GameState == GameState::SAM) Singleton<SamController>::Instance().SaveData();
+}
 
 engine::ActionHandle Main::StartRoutine(engine::Routine routine) {
   return engine::Scheduler::Get().Start(std::move(routine));

@@ -76,8 +76,7 @@ void SamController::Init() {
   HideGoldLabels();
   HideResultSprites();
   DumpSections::Set("controller", [this] { return DumpClassic(); });
-  m_GameState = STATE_NEW_MATCH;
-  ShowButtonStart(true);
+  InitDone();
 }
 
 void SamController::BindClassicWidgets() {

@@ -29,7 +29,8 @@ class TableBetOptionController;
 // the results at the seats and on the results board with its double-gold offer, and the
 // interstitial cadence. Around the match: the stake and the seating mode with their dialog,
 // bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
-// (building, dealing, blocks), sam_controller_result.cpp and sam_controller_seats.cpp.
+// (building, dealing, blocks), sam_controller_result.cpp, sam_controller_seats.cpp and
+// sam_controller_save.cpp.
 class SamController final : public MatchTable {
  public:
   static constexpr int STATE_INIT = 1;
@@ -108,8 +109,12 @@ class SamController final : public MatchTable {
   SamController();
   ~SamController() override;
 
-  // Builds the table screen and waits for the start button.
+  // Builds the table screen and resumes the saved match or waits for the start button.
   void Init();
+  // The running match into the preference store (on pause, resume and quit).
+  void SaveData();
+  // Resumes the saved match when it can be trusted, else prepares a new one.
+  void InitDone();
   // The frame step.
   void Update(float delta);
   // Stops every pending action and destroys the table screen.

@@ -214,6 +214,16 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     return Reject(KEY_LAST_PLAYER_BLOCK_CARD,
                   "names seat " + std::to_string(m.lastPlayerBlockCard) + " out of the round");
   }
+  if (!lead) {
+    // The round would have ended had the turn come back to the seat of the last play, and
+    // that seat cannot have passed since it made it.
+    if (m.m_FightTurn == m.m_PlayerIdLastBlock) {
+      return Reject(KEY_FIGHT_TURN, "names the seat of the last play while the round goes on");
+    }
+    if (m.playState[m.m_PlayerIdLastBlock] != PLAY_NORMAL) {
+      return Reject(KEY_PLAYER[m.m_PlayerIdLastBlock], "has passed although it made the last play");
+    }
+  }
   if (lead) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
       if (occupied(s) && m.playState[s] != PLAY_NORMAL) {
@@ -257,6 +267,10 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     }
     if (lead && m.m_FightTurn != m.m_PlayerIdNotifySam) {
       return Reject(KEY_FIGHT_TURN, "gives the lead to another seat than the announcer");
+    }
+    // The first play beating the announcer ends the match, so a round in play is its own.
+    if (!lead && m.m_PlayerIdLastBlock != m.m_PlayerIdNotifySam) {
+      return Reject(KEY_ID_LAST_BLOCK, "names another seat than the announcer in an announced match");
     }
   } else {
     return Reject(KEY_MATCH_MODE, "holds " + std::to_string(m.m_MatchMode) + " (0 or 1 expected)");

@@ -12,6 +12,7 @@
 #include "platform/prefs.hpp"
 #include "rules/card_notation.hpp"
 #include "rules/sam_fight_check.hpp"
+#include "stored_match.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {
@@ -23,17 +24,11 @@ class SamMatchSaveTest : public test_support::FreshApp {
  protected:
   // A running four-seat match at a lead of seat 2.
   void StoreLead() {
-    Prefs::SetInt("sam_imp", 1);
+    table_test::StoreRunningMatchAtALead();
     Prefs::SetString("sam_player_0", "3-17-40-0");
     Prefs::SetString("sam_player_1", "4-5-0");
     Prefs::SetString("sam_player_2", "6-19-32-45-0");
     Prefs::SetString("sam_player_3", "7-0");
-    Prefs::SetInt("sam_match_mode", 0);
-    Prefs::SetInt("sam_p_notify", -1);
-    Prefs::SetInt("sam_lp_block", -1);
-    Prefs::SetInt("sam_cp_block", -1);
-    Prefs::SetString("sam_card_in_table", "255");
-    Prefs::SetInt("sam_id_last_block", -1);
     Prefs::SetInt("sam_fight_turn", 2);
   }
   // The same match after seat 2 led a pair and seat 3 passed; seat 0 to play.
@@ -63,19 +58,21 @@ TEST_F(SamMatchSaveTest, Texts) {
 TEST_F(SamMatchSaveTest, SaveReadsBack) {
   S::Match m;
   m.hands[0] = Hand("3h 5d 9c");
+  m.hands[1] = Hand("6h");
   m.hands[2] = Hand("4s 8s");
-  m.playState[2] = 1;
+  m.playState[1] = 1;
   m.m_FightTurn = 0;
   m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = 2;
   const CardList set = Cards("Jh Qh Kh");
   m.m_CurrentSetOnTable = ClassifyFightCards(std::span<const uint8_t>(set.data(), 3));
   S::Save(true, m);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
-  EXPECT_FALSE(Prefs::HasKey("sam_player_1"));  // an empty seat's key is not written
-  const auto back = S::Load(Config::MODE_SOLO);
+  EXPECT_FALSE(Prefs::HasKey("sam_player_3"));  // an empty seat's key is not written
+  const auto back = S::Load(Config::MODE_3PLAYER);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back->hands[0], *m.hands[0]);
-  EXPECT_EQ(back->playState[2], 1);
+  EXPECT_EQ(back->playState[1], 1);
+  EXPECT_EQ(back->playState[2], 0);
   EXPECT_EQ(back->m_FightTurn, 0);
   ASSERT_TRUE(back->m_CurrentSetOnTable);
   EXPECT_EQ(back->m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
@@ -83,7 +80,7 @@ TEST_F(SamMatchSaveTest, SaveReadsBack) {
 
   S::Save(false, m);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
-  EXPECT_FALSE(S::Load(Config::MODE_SOLO));
+  EXPECT_FALSE(S::Load(Config::MODE_3PLAYER));
 }
 
 TEST_F(SamMatchSaveTest, ValidSavesLoad) {
@@ -185,6 +182,14 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"LastBlockOutside", SetI("sam_id_last_block", 7), "sam_id_last_block"},
         Corruption{"CurrentBlockDisagrees", SetI("sam_cp_block", 1), "sam_cp_block"},
         Corruption{"PreviousBlockOutside", SetI("sam_lp_block", 9), "sam_lp_block"},
+        Corruption{"TurnAtLastPlay", SetI("sam_fight_turn", 2), "sam_fight_turn"},
+        Corruption{"LastPlayPassed", SetS("sam_player_2", "32-45-1"), "sam_player_2"},
+        Corruption{"AnnouncerBeaten",
+                   [] {
+                     Prefs::SetInt("sam_match_mode", 1);
+                     Prefs::SetInt("sam_p_notify", 1);
+                   },
+                   "sam_id_last_block"},
         Corruption{"MatchMode", SetI("sam_match_mode", 2), "sam_match_mode"},
         Corruption{"AnnouncerWithoutAnnouncement", SetI("sam_p_notify", 1), "sam_p_notify"},
         Corruption{"AnnouncerMissing", SetI("sam_match_mode", 1), "sam_p_notify"}),

@@ -1,0 +1,215 @@
+// A running match stored in the preference store and continued when the table is built: the
+// stored turn moves next, an announcer keeps its announcement, the cards on the table must be
+// beaten as they lay, and stored texts that cannot be trusted start a new match.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/config.hpp"
+#include "engine/widgets.hpp"
+#include "stored_match.hpp"
+#include "support/fresh_app.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using platform::Prefs;
+using table_test::TableTest;
+
+struct Stored {
+  int mode;
+  std::vector<std::pair<const char*, const char*>> texts;
+  std::vector<std::pair<const char*, int>> ints;
+};
+
+void Store(const Stored& s) {
+  Prefs::SetInt("mode_sam", s.mode);
+  table_test::StoreRunningMatchAtALead();
+  for (auto [k, v] : s.texts) Prefs::SetString(k, v);
+  for (auto [k, v] : s.ints) Prefs::SetInt(k, v);
+}
+
+class TableResumeTest : public TableTest {
+ protected:
+  void ExpectResumedInPlay() {
+    EXPECT_EQ(table().m_GameState, SamController::STATE_FIGHT_CARD);
+    EXPECT_TRUE(table().m_bMatchPlaying);
+    EXPECT_FALSE(table().m_BtnBackToLobby->interactable);
+    EXPECT_FALSE(table().m_BtnStart->node()->active());
+  }
+  void Click(const std::string& node) {
+    ASSERT_EQ(Run(R"({"cmd":"click","node":")" + node + "\"}"), "") << node;
+  }
+};
+
+TEST_F(TableResumeTest, TheStoredTurnMovesNext) {
+  // Four seats at a lead of the bot at seat 2.
+  Store({Config::MODE_FULL,
+         {{"sam_player_0", "3-17-40-0"},
+          {"sam_player_1", "4-5-0"},
+          {"sam_player_2", "6-19-33-0"},
+          {"sam_player_3", "7-0"}},
+         {{"sam_fight_turn", 2}}});
+  Enter();
+  ExpectResumedInPlay();
+  EXPECT_EQ(table().m_FightTurn, 2);
+  EXPECT_EQ(table().Seat(0)->g_ListCards, (CardList{3, 17, 40}));
+  EXPECT_EQ(table().m_ListCardInHand.size(), 3u);
+  EXPECT_TRUE(table().Seat(2)->TimeBarShown());
+  EXPECT_TRUE(table_test::CardProblem(table()).empty()) << table_test::CardProblem(table());
+  // The bot leads once the table's first think time has run out, with no Sâm phase before.
+  ASSERT_TRUE(RunUntil([&] { return table().m_PlayerIdLastBlock == 2; }, 3));
+  EXPECT_LT(table().Seat(2)->CardCount(), 3);
+  EXPECT_NE(table().m_FightTurn, 2);
+}
+
+TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTable) {
+  // The bot at seat 2 announced Sâm and led Ah 2d 3c; the local player is to beat it.
+  Store({Config::MODE_FULL,
+         {{"sam_player_0", "1-15-29-43-5-0"},  // 2h 3d 4c 5s 6h
+          {"sam_player_1", "4-8-0"},
+          {"sam_player_2", "32-45-0"},
+          {"sam_player_3", "7-9-0"},
+          {"sam_card_in_table", "0-14-28"}},
+         {{"sam_match_mode", 1},
+          {"sam_p_notify", 2},
+          {"sam_id_last_block", 2},
+          {"sam_cp_block", 2},
+          {"sam_fight_turn", 0}}});
+  Enter();
+  ExpectResumedInPlay();
+  ASSERT_TRUE(table().m_CurrentSetOnTable);
+  EXPECT_EQ(table().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
+  EXPECT_EQ(table().m_ListCardFight.size(), 3u);
+  EXPECT_TRUE(table().m_BtnPass->node()->active());
+  // A longer straight is refused; the player's selection and turn stay.
+  for (const char* c : {"Card1", "Card15", "Card29", "Card43"}) Click(std::string("Hand/") + c);
+  Click("BtnFight");
+  EXPECT_EQ(table().m_FightTurn, 0);
+  EXPECT_EQ(table().Seat(0)->CardCount(), 5);
+  // The bigger straight of the same length beats the announcer: the announcement fails.
+  Click("Hand/Card43");
+  Click("BtnFight");
+  EXPECT_EQ(table().m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(table().Player(2)->g_lGoldChange, -60 * table().m_Bet);
+  EXPECT_EQ(table().Player(0)->g_lGoldChange, 20 * table().m_Bet);
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
+}
+
+struct Corrupt {
+  const char* name;
+  Stored stored;
+  const char* key;  // the key the log names
+};
+
+class TableResumeCorrupt : public TableResumeTest, public ::testing::WithParamInterface<Corrupt> {};
+
+void PrintTo(const Corrupt& c, std::ostream* os) { *os << c.name; }
+
+// The four-seat lead of the first test, spoilt.
+Stored Spoilt(std::vector<std::pair<const char*, const char*>> texts,
+              std::vector<std::pair<const char*, int>> ints = {}) {
+  Stored s{Config::MODE_FULL,
+           {{"sam_player_0", "3-17-40-0"},
+            {"sam_player_1", "4-5-0"},
+            {"sam_player_2", "6-19-33-0"},
+            {"sam_player_3", "7-0"}},
+           {{"sam_fight_turn", 2}}};
+  s.texts.insert(s.texts.end(), texts.begin(), texts.end());
+  s.ints.insert(s.ints.end(), ints.begin(), ints.end());
+  return s;
+}
+
+TEST_P(TableResumeCorrupt, StartsANewMatch) {
+  Store(GetParam().stored);
+  test_support::LogCapture log;
+  Enter();
+  EXPECT_TRUE(log.Contains(std::string("\"") + GetParam().key + "\""));
+  EXPECT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
+  EXPECT_FALSE(table().m_bMatchPlaying);
+  EXPECT_TRUE(table().m_BtnStart->node()->active());
+  EXPECT_TRUE(table().m_ListCardInHand.empty());
+  // And that new match runs: dealt in full and on into play.
+  PressStart();
+  ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
+  EXPECT_EQ(table().Seat(0)->CardCount(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableResumeCorrupt,
+    ::testing::Values(
+        Corrupt{"NoCards", Spoilt({{"sam_player_1", "0"}}), "sam_player_1"},
+        Corrupt{"NotACard", Spoilt({{"sam_player_3", "77-0"}}), "sam_player_3"},
+        Corrupt{"CardTwice", Spoilt({{"sam_player_3", "40-0"}}), "sam_player_3"},
+        Corrupt{"TableNoPlay", Spoilt({{"sam_card_in_table", "8-9"}},
+                       {{"sam_id_last_block", 2}, {"sam_cp_block", 2}, {"sam_fight_turn", 3}}),
+                "sam_card_in_table"},
+        Corrupt{"AnnouncerAway", Spoilt({}, {{"sam_match_mode", 1}}), "sam_p_notify"},
+        // Saved during the deal of a match after a four-seat one: its turn was seat 3, and the
+        // table has since become a two-seat one.
+        Corrupt{"TurnOfASeatGone",
+                {Config::MODE_SOLO,
+                 {{"sam_player_0", "0-1-2-3-4-5-6-7-8-9-0"},
+                  {"sam_player_2", "13-14-15-16-17-18-19-20-21-22-0"}},
+                 {{"sam_fight_turn", 3}}},
+                "sam_fight_turn"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Closing the application during the deal stores the match; the next table continues it in
+// play, at a lead of the stored turn, with no Sâm phase and no instant-win check.
+TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
+  Enter(Config::MODE_3PLAYER);
+  PressStart();
+  Step(0.5);
+  ASSERT_EQ(table().m_GameState, SamController::STATE_DEAL_CARD);
+  std::array<CardList, 4> hands;
+  for (int s = 0; s < 4; ++s) {
+    if (const MatchSeat* seat = table().Seat(s)) hands[s] = seat->g_ListCards;
+  }
+  const int turn = table().m_FightTurn;
+  ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
+  Enter(Config::MODE_3PLAYER);
+  ExpectResumedInPlay();
+  EXPECT_EQ(table().m_FightTurn, turn);
+  EXPECT_EQ(table().m_PlayerIdLastBlock, -1);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Seat(s)->g_ListCards, hands[s]) << s;
+  EXPECT_FALSE(table().m_NotifySamGO->active());
+  // Between matches a save stores no match.
+  table().m_bMatchPlaying = false;
+  ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The documented resume script: an announced match continued with its Ace-low straight on the
+// table, then a spoilt seat text and a turn of a seat the table no longer has.
+TEST_F(TableResumeTest, TheResumeScript) {
+  options_.seed = 1;
+  Boot();
+  test_support::TempDir shots;
+  const auto run = RunDocumentedScript("table_resume.jsonl", shots.path());
+  ASSERT_EQ(run.dumps.size(), 6u);
+  auto c = [&](size_t i) { return run.dumps[i]["controller"]; };
+  EXPECT_EQ(c(0)["table_state"], "STATE_FIGHT_CARD");
+  EXPECT_EQ(c(0)["turn"], 0);
+  EXPECT_EQ(c(0)["notify_sam_seat"], 2);
+  EXPECT_EQ(c(0)["table"]["set"], nlohmann::json::parse("[0, 14, 28]"));
+  // The longer straight is refused; the same length beats the announcer, who pays.
+  EXPECT_EQ(c(1)["seats"][0]["hand"].size(), 5u);
+  EXPECT_EQ(c(1)["turn"], 0);
+  EXPECT_EQ(c(2)["table_state"], "STATE_FINISH_MATCH");
+  EXPECT_EQ(c(2)["seats"][2]["gold_change"], -60000);
+  EXPECT_EQ(run.dumps[2]["prefs"]["sam_imp"], 0);
+  // Both spoilt saves leave the table waiting for a new match, which then deals.
+  EXPECT_EQ(c(3)["table_state"], "STATE_NEW_MATCH");
+  EXPECT_EQ(c(4)["table_state"], "STATE_NEW_MATCH");
+  EXPECT_EQ(c(4)["table_mode"], 1);
+  EXPECT_EQ(c(5)["table_state"], "STATE_NOTIFY_SAM");
+  EXPECT_EQ(c(5)["seats"][0]["hand"].size(), 10u);
+}
+
+}  // namespace
