@@ -65,7 +65,11 @@ void TableBetOptionController::ShowLevel() {
   if (m_SldBetOption) m_SldBetOption->SetValue(SamStakes::SliderValue(m_CurrentBetIndex), false);
   for (int i = 0; i < m_NumberBetLevel; ++i) {
     if (m_BetLabel[i]) m_BetLabel[i]->SetActive(i == m_CurrentBetIndex);
-    if (m_BetLabelGray[i]) m_BetLabelGray[i]->SetActive(i != m_CurrentBetIndex);
+    if (m_BetLabelGray[i]) {
+      m_BetLabelGray[i]->SetActive(i != m_CurrentBetIndex);
+      // Levels the wallet cannot afford are shown out of reach.
+      m_BetLabelGray[i]->alpha = i > m_MaxIndex ? 0.4f : 1.f;
+    }
   }
   if (m_LBInfo && m_CurrentBetIndex >= 0 && m_CurrentBetIndex < m_NumberBetLevel) {
     const int bet = SamStakes::BETS[static_cast<size_t>(m_CurrentBetIndex)];

@@ -53,4 +53,43 @@ TEST_F(TableScriptTest, TheTableScriptDealsAnnouncesSelectsAndPlaysAMatchOut) {
   }
 }
 
+TEST_F(TableScriptTest, TheResultsScriptShowsTheDialogTheMarkedCardsAndDoublesTheWin) {
+  options_.seed = 16;
+  Boot();
+  EXPECT_TRUE(RunDocumentedScript("table_results_setup.jsonl", out_.path()).dumps.empty());
+  Relaunch(60);  // the second launch: the double-gold offer may be made
+  const auto run = RunDocumentedScript("table_results.jsonl", out_.path());
+  const auto& d = run.dumps;
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(run.shots.size(), 6u);
+  // The dialog on the stored stake, the three-seat tile picked, nothing changed yet.
+  EXPECT_TRUE(d[0]["controller"]["bet_dialog"]);
+  EXPECT_EQ(d[0]["controller"]["bet"], 10000);
+  EXPECT_EQ(d[0]["controller"]["table_name"], "Cao thủ");
+  EXPECT_TRUE(d[0]["controller"]["vip_table"]);
+  // The match won by the local player; two losers are left holding a two.
+  const auto& end = d[1]["controller"];
+  EXPECT_EQ(end["table_state"], "STATE_FINISH_MATCH");
+  EXPECT_EQ(end["winner"], 0);
+  int marked = 0;
+  for (const auto& seat : end["seats"]) marked += !seat.is_null() && !seat["marks"].empty();
+  EXPECT_EQ(marked, 2);
+  const int64_t gain = end["seats"][0]["gold_change"];
+  // The board with the offer of that gain, then doubled by the video.
+  const auto& board = d[2]["controller"];
+  EXPECT_TRUE(board["board"]["shown"]);
+  EXPECT_EQ(board["board"]["rows"][0]["seat"], 0);
+  EXPECT_TRUE(board["board"]["rows"][0]["offer"]);
+  EXPECT_EQ(board["x2_gold"], gain);
+  const int64_t wallet = d[2]["wallet"]["gold"];
+  const auto& doubled = d[3]["controller"];
+  EXPECT_EQ(doubled["board"]["rows"][0]["change"], 2 * gain);
+  EXPECT_FALSE(doubled["board"]["rows"][0]["offer"]);
+  EXPECT_EQ(d[3]["wallet"]["gold"], wallet + gain);
+  EXPECT_GT(d[3]["wallet"]["diamonds"], d[2]["wallet"]["diamonds"]);
+  // Closed: the next match waits for its start.
+  EXPECT_EQ(d[4]["controller"]["table_state"], "STATE_NEW_MATCH");
+  EXPECT_FALSE(d[4]["controller"]["board"]["shown"]);
+}
+
 }  // namespace
