@@ -89,9 +89,21 @@ bool MatchTable::BuildTable(const std::string& panelPrefab) {
   m_ListCardPlayed.clear();
   m_ListCardUndealt.clear();
   m_CountFightInRound = {0, 0, 0, 0};
+  InitPosition();
+  ShowButtonControl(false);
+  ShowButtonNotifySam(false);
+  if (m_NotifySamGO) m_NotifySamGO->SetActive(false);
+  if (m_BannerGO) m_BannerGO->SetActive(false);
+  SetShown(m_BtnStart, false);
+  SetBackToLobbyEnabled(true);
+  return true;
+}
+
+void MatchTable::InitPosition() {
   // The bots' stacks exist for every bot seat and show only while a bot holds cards.
   const TableLayout& layout = Layout();
   for (int s = 1; s < MAX_PLAYER; ++s) {
+    if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->Destroy();
     auto stack = NewCard(m_OpponentLayer, CARD_BACK, layout.stack_scale[s], 0, CARD_UP_OPPONENT);
     stack->m_Transform->position = layout.seats[s].stack;
     stack->m_Transform->SetActive(false);
@@ -107,13 +119,6 @@ bool MatchTable::BuildTable(const std::string& panelPrefab) {
       m_StatusGO[s]->SetActive(false);
     }
   }
-  ShowButtonControl(false);
-  ShowButtonNotifySam(false);
-  if (m_NotifySamGO) m_NotifySamGO->SetActive(false);
-  if (m_BannerGO) m_BannerGO->SetActive(false);
-  SetShown(m_BtnStart, false);
-  SetBackToLobbyEnabled(true);
-  return true;
 }
 
 void MatchTable::BindWidgets() {

@@ -174,6 +174,9 @@ class MatchTable {
   void UpdateMatch(float delta);
 
   // ---- flow
+  // The seat places of the layout given to the views the table keeps: the bots' stacks with
+  // their scales and card counts, and the status slots.
+  void InitPosition();
   void StartMatch();
   void ResetMatch();
   void ControlDealCard(int favouredSeat);
