@@ -523,6 +523,35 @@ TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {
 
 // ------------------------------------------------------------------ the one-card warning
 
+TEST_F(TableFlowTest, StatusLabelsHoldThenStepAway) {
+  struct Case {
+    const char* text;
+    int seat;
+    double hold;  // before the 0.1 s step that hides it
+  };
+  for (const Case& c : {Case{"Bỏ lượt", 2, 1.0}, Case{"BÁO 1", 1, 1.2}, Case{"HỦY SÂM", 0, 1.2}}) {
+    Enter(Config::MODE_FULL);
+    SamController& t = table();
+    if (c.seat == 0) {
+      StartToNotifySam();
+      for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+      t.OnCancelSamBtn();
+      for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+    } else {
+      // Seat 1 leads and keeps one card, seat 2 passes; the turn then waits at the local seat.
+      SetUpPlay({{{40, 41}, {3, 9}, {28, 29}, {42, 43}}}, 1);
+      Play({3});
+      if (c.seat == 2) Pass();
+    }
+    engine::Node* slot = t.m_StatusGO[c.seat];
+    ASSERT_EQ(slot->FindComponent<engine::Label>("Text")->text(), c.text);
+    Advance(c.hold + 0.05);
+    EXPECT_TRUE(slot->active()) << c.text;
+    Advance(0.1);
+    EXPECT_FALSE(slot->active()) << c.text;
+  }
+}
+
 TEST_F(TableFlowTest, OneCardWarningOnlyForALeadAndWithdrawnByAPass) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
