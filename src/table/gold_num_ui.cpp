@@ -25,5 +25,6 @@ void GoldNumUI::Show(int64_t gold) {
   if (!label) return;
   label->SetText(Singleton<FormatNumber>::Instance().FormatShorter(gold));
   label->node()->position.x = 17.f;
-  if (engine::Node* coin = node()->Find("Coin")) coin->position.x = -(label->TextWidth() / 2.f) - 1.f;
+  if (engine::Node* coin = node()->Find("Coin"))
+    coin->position.x = -(label->TextWidth() / 2.f) - 1.f;
 }

@@ -277,14 +277,14 @@ void SamController::FillBoardRow(int rank, int seat) {
     if (!sprite.empty()) result->SetSprite(sprite);
   }
   engine::Node* offer = row->Find("Offer");
-  const bool offerDue = rank == 0 && seat == 0 && change >= X2_GOLD_MIN &&
-                        change <= X2_GOLD_MAX &&
+  const bool offerDue = rank == 0 && seat == 0 && change >= X2_GOLD_MIN && change <= X2_GOLD_MAX &&
                         Singleton<PlayerRole>::Instance().g_CountLauch >= 2;
   if (offerDue) {
     m_x2Gold = change;
     m_x2BonusDiamond = engine::Random::Real(0.f, 1.f) > 0.8f ? 2 : 1;
     data.offer = true;
-    if (auto* l = row->FindComponent<engine::Label>("Offer/X2Gold")) l->SetText("+" + Amount(change));
+    if (auto* l = row->FindComponent<engine::Label>("Offer/X2Gold"))
+      l->SetText("+" + Amount(change));
     if (auto* l = row->FindComponent<engine::Label>("Offer/X2Diamond")) {
       l->SetText("+" + std::to_string(m_x2BonusDiamond));
     }
@@ -366,8 +366,7 @@ void SamController::OnProcessRewarded(RewardedVideoRequest::Result result) {
       local->UpdateUILabelGold();
       m_GoldMoved[0] += m_x2Gold;
       if (EffectClaimRewardUI::instance) {
-        EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Gold,
-                                                  static_cast<double>(m_x2Gold),
+        EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Gold, static_cast<double>(m_x2Gold),
                                                   local->m_Transform->WorldPosition());
       }
     }

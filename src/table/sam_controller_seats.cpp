@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kSeatSlide = 0.5f;        // a bot sliding off or in
+constexpr float kSeatSlide = 0.5f;  // a bot sliding off or in
 constexpr float kButtonsAfterDialog = 1.2f;
 
 std::array<float, 4> FightOffsets(int mode) {

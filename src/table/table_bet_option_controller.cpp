@@ -74,8 +74,8 @@ void TableBetOptionController::ShowLevel() {
   if (m_LBInfo && m_CurrentBetIndex >= 0 && m_CurrentBetIndex < m_NumberBetLevel) {
     const int bet = SamStakes::BETS[static_cast<size_t>(m_CurrentBetIndex)];
     m_LBInfo->SetText("Bàn " + SamStakes::GetTableName(bet) + " · cần tối thiểu " +
-                      Singleton<FormatNumber>::Instance().FormatShorter(
-                          static_cast<int64_t>(bet) * SamStakes::MIN_RATIO));
+                      Singleton<FormatNumber>::Instance().FormatShorter(static_cast<int64_t>(bet) *
+                                                                        SamStakes::MIN_RATIO));
   }
 }
 

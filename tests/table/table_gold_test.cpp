@@ -86,9 +86,9 @@ class TableGoldTest : public table_test::TableTest {
           if (!p) continue;
           const int64_t expected = std::max<int64_t>(0, before[s] + p->g_lGoldChange);
           if (after[s] != expected) {
-            return where.str() + "seat " + std::to_string(s) + " has " +
-                   std::to_string(after[s]) + " after a change of " +
-                   std::to_string(p->g_lGoldChange) + " from " + std::to_string(before[s]);
+            return where.str() + "seat " + std::to_string(s) + " has " + std::to_string(after[s]) +
+                   " after a change of " + std::to_string(p->g_lGoldChange) + " from " +
+                   std::to_string(before[s]);
           }
           if (before[s] + p->g_lGoldChange < 0) ++totals.floored;
         }
@@ -108,7 +108,8 @@ class TableGoldTest : public table_test::TableTest {
             for (const auto& r : t.m_BoardRows) d << " " << r.seat << ":" << r.change;
             d << " time " << app().game_time() << "]";
             return where.str() + "the board shows " + std::to_string(row.change) + " for seat " +
-                   std::to_string(row.seat) + ", whose gold moved " + std::to_string(moved) + d.str();
+                   std::to_string(row.seat) + ", whose gold moved " + std::to_string(moved) +
+                   d.str();
           }
         }
         settled = false;

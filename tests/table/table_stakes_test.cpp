@@ -93,8 +93,8 @@ TEST_F(TableStakesTest, SevenTableNamesTheVipLookAboveFiveThousandAndTheStakeLab
     bool vip;
     const char* label;
   };
-  const Case cases[] = {{1000, "Nghiệp dư", false, "1K"},  {5000, "Tập sự", false, "5K"},
-                        {10000, "Cao thủ", true, "10K"},   {50000, "PRO", true, "50K"},
+  const Case cases[] = {{1000, "Nghiệp dư", false, "1K"},   {5000, "Tập sự", false, "5K"},
+                        {10000, "Cao thủ", true, "10K"},    {50000, "PRO", true, "50K"},
                         {100000, "Thần bài", true, "100K"}, {500000, "VIP", true, "500K"},
                         {1000000, "SUPER VIP", true, "1M"}};
   for (const Case& c : cases) {
@@ -137,16 +137,17 @@ TEST_F(TableStakesTest, EachModeSeatsItsSeatsTheLocalPlayerAndBotsOfItsAvatarRan
         ASSERT_GE(id, range.first) << seat;
         ASSERT_LE(id, range.second) << seat;
         seen.insert(id);
-        EXPECT_EQ(t.Player(seat)->m_Transform->FindComponent<engine::Sprite>("Avatar/Image")
-                      ->sprite_name,
-                  "avatar_id_" + std::to_string(id));
+        EXPECT_EQ(
+            t.Player(seat)->m_Transform->FindComponent<engine::Sprite>("Avatar/Image")->sprite_name,
+            "avatar_id_" + std::to_string(id));
       }
       EXPECT_EQ(static_cast<int>(seen.size()), range.second - range.first + 1) << seat;
     }
   }
 }
 
-TEST_F(TableStakesTest, EveryAvatarHasItsOwnSixToFourteenNicknamesAndABotHasTwentyToFiftyNineStakes) {
+TEST_F(TableStakesTest,
+       EveryAvatarHasItsOwnSixToFourteenNicknamesAndABotHasTwentyToFiftyNineStakes) {
   std::map<std::string, int> owner;
   for (int id = 3; id <= 14; ++id) {
     std::set<std::string> names;
@@ -155,7 +156,8 @@ TEST_F(TableStakesTest, EveryAvatarHasItsOwnSixToFourteenNicknamesAndABotHasTwen
     EXPECT_LE(names.size(), 14u) << id;
     for (const std::string& n : names) {
       EXPECT_FALSE(n.empty());
-      EXPECT_TRUE(owner.emplace(n, id).second) << n << " is a name of " << owner[n] << " and " << id;
+      EXPECT_TRUE(owner.emplace(n, id).second)
+          << n << " is a name of " << owner[n] << " and " << id;
     }
   }
   EXPECT_EQ(SamPlayer::RandomName(2), SamPlayer::RandomName(15));
@@ -241,7 +243,7 @@ TEST_F(TableStakesTest, TheSliderReachesOnlyAffordableLevelsAndSnapsToTheChosenO
   role().UpdateGold(1'000'000'000 - role().GetGold(), false);
   t.OnChooseTableBetBtn();
   EXPECT_EQ(dialog().m_MaxIndex, 6);
-  const std::pair<float, int> moves[] = {{0.05f, 0}, {0.1f, 1}, {0.5f, 3}, {0.7f, 4},
+  const std::pair<float, int> moves[] = {{0.05f, 0}, {0.1f, 1},  {0.5f, 3}, {0.7f, 4},
                                          {0.9f, 5},  {0.95f, 6}, {1.f, 6}};
   for (const auto& [value, level] : moves) {
     dialog().m_SldBetOption->SetValue(value);
