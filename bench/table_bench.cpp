@@ -57,7 +57,8 @@ class TableApp {
   Application& app() { return *app_; }
   SamController& table() { return Singleton<SamController>::Instance(); }
 
-  // A fresh table and generator, so that every run plays the same match.
+  // A fresh table and a seeded generator, so that every iteration of a run plays the same match
+  // (other managers draw from the same generator on their own schedule, so two runs may differ).
   void NewSeededTable(uint64_t seed) {
     table().Destroy();
     engine::Random::Get().Seed(seed);
