@@ -232,11 +232,12 @@ Image Mark() {
                       Hex(0xff1a1a, 0.55f * (1.f - i / 6.f)));
   }
   p.FillRoundRect(0, 0, kW, kH, kRadius, Hex(0xff2020, 0.10f));
-  const float bx = kW - 30, by = 30;
-  p.FillCircle(bx, by + 2, 20, Hex(0x000000, 0.35f));
-  p.FillCircle(bx, by, 20, Paint::Vertical(by - 20, Hex(0xff6a5c), by + 20, Hex(0xc21a10)));
-  p.StrokeCircle(bx, by, 19, 2.f, Hex(0xffffff, 0.9f));
-  BlitCentred(p, Ink("!", 34, Hex(0xffffff), true), bx, by, 20, 26);
+  // Bottom left: the corner a card keeps in sight when the next card of a row covers its right.
+  const float r = 27, bx = 34, by = kH - 34;
+  p.FillCircle(bx, by + 3, r, Hex(0x000000, 0.35f));
+  p.FillCircle(bx, by, r, Paint::Vertical(by - r, Hex(0xff6a5c), by + r, Hex(0xc21a10)));
+  p.StrokeCircle(bx, by, r - 1, 3.f, Hex(0xffffff, 0.9f));
+  BlitCentred(p, Ink("!", 46, Hex(0xffffff), true), bx, by, 28, 36);
   return img;
 }
 
