@@ -247,10 +247,14 @@ std::vector<Line> Layout(const std::string& markup, bool bold, int px, int wrap_
     std::vector<Word> words;
     Word cur;
     for (const auto& run : runs) {
+      // A short bold span in plain text (a payout "(1 : 5)") reads as one unit: it is moved to
+      // the next line whole rather than split, as long as it fits a line.
+      const bool marked = !bold && (run.face == FontFace::kBold || run.face == FontFace::kSymbolBold);
+      const bool unbroken = marked && RunWidth(run, px) <= wrap_px;
       std::string piece;
       for (size_t i = 0; i < run.text.size(); ++i) {
         piece += run.text[i];
-        const bool boundary = run.text[i] == ' ' &&
+        const bool boundary = !unbroken && run.text[i] == ' ' &&
                               (i + 1 == run.text.size() || run.text[i + 1] != ' ');
         if (boundary) {
           cur.runs.push_back({piece, run.face});

@@ -1096,6 +1096,7 @@ bool MatchTable::IsPenaltyCard(int, uint8_t) const {
 
 void MatchTable::ShowCardRemainWhenFinish(float delay) {
   DelayAction(delay, [this] {
+    OnShowCardRemain();
     const TableLayout& layout = Layout();
     for (int s = 0; s < MAX_PLAYER; ++s) {
       if (Occupied(s)) SlideSeat(s, layout.seats[s].waiting, s == 0 ? SEAT_SLIDE : 0.2f);

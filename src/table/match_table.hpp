@@ -267,6 +267,8 @@ class MatchTable {
   virtual void OnFinishDealCard() {}
   // The deal made no instant win and the Sâm phase has just opened.
   virtual void OnOpenNotifySam() {}
+  // The remaining cards are being laid out face up at the end of a match.
+  virtual void OnShowCardRemain() {}
   // The mode's bots between matches (replacing broke ones) and its own preparations.
   virtual void OnPrepareNewMatch() {}
   // The mode's extra fields of a seat in the headless dump.

@@ -65,6 +65,8 @@ void SamController::Init() {
   }
   BindClassicWidgets();
   BindBoardWidgets();
+  BindQuestionWidgets();
+  InitQuestions();
   m_x2Gold = 0;
   m_x2BonusDiamond = 0;
   m_VideoFinishStatus = 0;
@@ -119,6 +121,10 @@ void SamController::Destroy() {
   m_BaseTableBetOptionGO = nullptr;
   m_BtnChooseTableBetOk = nullptr;
   m_TableBetOption.reset();
+  answer_hide_.Stop();
+  m_QuestionGO = m_AnswerGO = nullptr;
+  m_LBQuestion = nullptr;
+  m_BtQuestionBet1 = m_BtQuestionBet2 = nullptr;
 }
 
 std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
@@ -140,6 +146,7 @@ void SamController::Update(float delta) {
     OnProcessRewarded(result);
   }
   UpdateMatch(delta);
+  UpdateQuestion(delta);
   if (m_bAutoplay) UpdateAutoplayBoard(delta);
 }
 
@@ -276,6 +283,7 @@ void SamController::OnResetMatch() {
   m_BlockPayments.clear();
   HideGoldLabels();
   HideResultSprites();
+  ForceHideQuestion();
 }
 
 void SamController::OnBackToLobby() {

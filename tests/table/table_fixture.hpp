@@ -12,6 +12,7 @@
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
 #include "profile/player_role.hpp"
+#include "support/fresh_app.hpp"
 #include "support/headless_app.hpp"
 #include "table/sam_controller.hpp"
 
@@ -34,6 +35,14 @@ class TableTest : public test_support::HeadlessApp {
   }
 
   SamController& table() { return Singleton<SamController>::Instance(); }
+
+  // A documented script of scripts/headless, run from a fresh launch with seed 1.
+  ScriptRun RunSeededScript(const std::string& name) {
+    options_.seed = 1;
+    Boot();
+    test_support::TempDir shots;
+    return RunDocumentedScript(name, shots.path());
+  }
 
   void Step(double dt) { driver_->Advance(dt, dt); }
 

@@ -188,10 +188,7 @@ namespace {
 // The documented resume script: an announced match continued with its Ace-low straight on the
 // table, then a spoilt seat text and a turn of a seat the table no longer has.
 TEST_F(TableResumeTest, TheResumeScript) {
-  options_.seed = 1;
-  Boot();
-  test_support::TempDir shots;
-  const auto run = RunDocumentedScript("table_resume.jsonl", shots.path());
+  const auto run = RunSeededScript("table_resume.jsonl");
   ASSERT_EQ(run.dumps.size(), 6u);
   auto c = [&](size_t i) { return run.dumps[i]["controller"]; };
   EXPECT_EQ(c(0)["table_state"], "STATE_FIGHT_CARD");
