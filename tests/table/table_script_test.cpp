@@ -54,7 +54,7 @@ TEST_F(TableScriptTest, TheTableScriptDealsAnnouncesSelectsAndPlaysAMatchOut) {
 }
 
 TEST_F(TableScriptTest, TheResultsScriptShowsTheDialogTheMarkedCardsAndDoublesTheWin) {
-  options_.seed = 16;
+  options_.seed = 24;
   Boot();
   EXPECT_TRUE(RunDocumentedScript("table_results_setup.jsonl", out_.path()).dumps.empty());
   Relaunch(60);  // the second launch: the double-gold offer may be made
