@@ -6,7 +6,6 @@
 #include "app/config.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
-#include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "lobby/ads_controller.hpp"
 #include "lobby/audio_manager.hpp"
@@ -16,7 +15,6 @@
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
-#include "table/sam_config.hpp"
 #include "table/sam_controller.hpp"
 #include "table/table_bet_option_controller.hpp"
 
