@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.hpp"
 #include "support/headless_app.hpp"
 
 namespace {
@@ -54,10 +55,14 @@ TEST_F(TableScriptTest, TheTableScriptDealsAnnouncesSelectsAndPlaysAMatchOut) {
 }
 
 TEST_F(TableScriptTest, TheResultsScriptShowsTheDialogTheMarkedCardsAndDoublesTheWin) {
+  // As documented: --seed 24, --clock 2026-12-22T10:00:00, then 10:01:00 for the second launch.
   options_.seed = 24;
+  std::string clock = "2026-12-22T10:00:00";
+  before_boot_ = [&clock] { ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal(clock)); };
   Boot();
   EXPECT_TRUE(RunDocumentedScript("table_results_setup.jsonl", out_.path()).dumps.empty());
-  Relaunch(60);  // the second launch: the double-gold offer may be made
+  clock = "2026-12-22T10:01:00";
+  Boot(true);  // the second launch: the double-gold offer may be made
   const auto run = RunDocumentedScript("table_results.jsonl", out_.path());
   const auto& d = run.dumps;
   ASSERT_EQ(d.size(), 5u);
