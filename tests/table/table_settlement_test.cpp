@@ -11,6 +11,7 @@
 #include "platform/ad_service.hpp"
 #include "profile/player_info_controller.hpp"
 #include "rewards/daily_mission_manager.hpp"
+#include "table/sam_config.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -133,8 +134,12 @@ TEST_F(TableSettlementTest, NormalFinishesPayTheirSurchargesToTheSeatsAndTheWall
       EXPECT_EQ(t.m_WinLabelGO[s]->active(), win) << s;
       EXPECT_EQ(t.m_LoseLabelGO[s]->active(), loss) << s;
       if (win || loss) {
-        EXPECT_EQ((win ? t.m_WinLabelGO : t.m_LoseLabelGO)[s]->Get<engine::Label>()->text(),
+        engine::Node* label = (win ? t.m_WinLabelGO : t.m_LoseLabelGO)[s];
+        EXPECT_EQ(label->Get<engine::Label>()->text(),
                   (win ? "+" : "-") + std::to_string(std::abs(c.stakes[s])) + ".000");
+        // Seats 0 and 2 start right of their 200-wide result stamp's overhang over 100.
+        const float x = SamConfig::Layout().seats[s].gold_label.x;
+        EXPECT_EQ(label->position.x, s == 0 || s == 2 ? x + 50.f : x) << s;
       }
     }
   }
