@@ -60,7 +60,6 @@ class SamController final : public MatchTable {
   static constexpr const char* KEY_FIGHT_TURN = SamMatchSave::KEY_FIGHT_TURN;
 
   static constexpr const char* TEXT_NOT_ENOUGH_GOLD = "Rất tiếc, bạn không đủ ";
-  static constexpr const char* TEXT_BET_SHORT_OF_GOLD = "Xin lỗi, bạn không đủ ";
 
   // The double-gold offer on the results board: the local winner's gain within these bounds,
   // from the second launch of the application on.
