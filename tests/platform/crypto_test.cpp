@@ -48,7 +48,7 @@ TEST(Crypto, AesCbcRefusesWhatItCannotTakeWithoutPadding) {
 }
 
 TEST(Crypto, Base64FollowsTheStandardAlphabetAndPadding) {
-  // RFC 4648, section 10.
+  // The test vectors of RFC 4648.
   const std::pair<const char*, const char*> cases[] = {
       {"", ""},
       {"f", "Zg=="},
