@@ -1,5 +1,7 @@
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "render/renderer.hpp"
@@ -142,6 +144,16 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width
                                              bool fullscreen, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back on drivers that draw nowhere; a window nobody can see is
+  // no window, unless those drivers were asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      (!asked || !*asked)) {
+    error = "display: no X11 or Wayland display was found";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
