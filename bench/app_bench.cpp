@@ -12,7 +12,9 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "platform/prefs.hpp"
+#include "render/art/art.hpp"
 #include "render/renderer.hpp"
+#include "render/sprite_factory.hpp"
 
 namespace {
 
@@ -47,6 +49,9 @@ BENCHMARK(BM_StartupToLobby)->Unit(benchmark::kMillisecond);
 void BM_FrameAndOffscreenDraw500Nodes(benchmark::State& state) {
   engine::Scene::Get().Reset();
   engine::Tweener::Get().Clear();
+  // The game's art, as a running game has it: without it the sprites would draw nothing.
+  render::SpriteFactory::Get().Reset();
+  render::art::RegisterAll(render::SpriteFactory::Get());
   engine::Node* root = engine::Scene::Get().root();
   const char* sprites[] = {"item_gold", "item_diamond", "icon_ticket", "btn_green", "panel_inner"};
   std::vector<engine::Node*> nodes;

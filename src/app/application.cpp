@@ -166,6 +166,7 @@ bool Application::Boot(std::string& error) {
   }
   const std::string assets = FindAssets(options_.assets_dir);
   engine::Prefabs::SetAssetsDir(assets);
+  render::SpriteFactory::Get().Reset();
   render::SpriteFactory::Get().SetAssetsDir(assets);
   render::art::RegisterAll(render::SpriteFactory::Get());
   platform::AudioDevice::Get().Open(options_.headless);

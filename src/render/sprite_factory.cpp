@@ -24,6 +24,12 @@ void SpriteFactory::Register(const std::string& name, Generator generator) {
   ++epoch_;
 }
 
+void SpriteFactory::Reset() {
+  exact_.clear();
+  prefix_.clear();
+  ClearCache();
+}
+
 void SpriteFactory::RegisterPrefix(const std::string& prefix, Generator generator) {
   prefix_[prefix] = std::move(generator);
   ClearCache();

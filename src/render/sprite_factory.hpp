@@ -30,6 +30,8 @@ class SpriteFactory {
 
   // Forget drawn images (they are drawn again on next use).
   void ClearCache();
+  // Forget every registration and image: a new run of the game registers its art afresh.
+  void Reset();
 
  private:
   SpriteFactory() = default;

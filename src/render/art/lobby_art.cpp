@@ -426,15 +426,6 @@ Image AvatarFrame() {
   return img;
 }
 
-Image AvatarBack() {
-  const float s = 96;
-  Image img = ArtCanvas(s, s);
-  Painter p(img);
-  const float S = s * kPpu;
-  p.FillRoundRect(0, 0, S, S, 18 * kPpu, Paint::Vertical(0, Hex(0x7a2a1c), S, Hex(0x2e0806)));
-  return img;
-}
-
 // The dark pill behind a currency counter.
 Image Pill() {
   Image img = ArtCanvas(120, 44);
@@ -553,7 +544,6 @@ void RegisterLobby(SpriteFactory& f) {
   f.Register("icon_music", [](const std::string&) { return IconMusic(); });
   f.Register("dot_red", [](const std::string&) { return Dot(); });
   f.Register("frame_avatar", [](const std::string&) { return AvatarFrame(); });
-  f.Register("avatar_back", [](const std::string&) { return AvatarBack(); });
   f.Register("pill_dark", [](const std::string&) { return Pill(); });
   f.Register("btn_plus", [](const std::string&) { return Plus(); });
   f.Register("bar_top", [](const std::string&) { return Bar(true); });
