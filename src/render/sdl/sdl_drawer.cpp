@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <emmintrin.h>
+#include <xmmintrin.h>
 #include <vector>
 
 #include "render/fonts.hpp"
@@ -49,19 +53,86 @@ SdlDrawer::~SdlDrawer() {
   }
 }
 
-SDL_Texture* SdlDrawer::ScaledTexture(const std::string& name, const Image& img, int w, int h) {
+SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h) {
   std::string key = name;
   key += '@' + std::to_string(w) + 'x' + std::to_string(h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
     TextEntry e;
-    e.texture = Upload(Resize(img, w, h));
+    auto pixels = std::make_shared<const Image>(Resize(img, w, h));
+    e.texture = Upload(*pixels);
+    if (target_) e.pixels = std::move(pixels);
     e.w = w;
     e.h = h;
-    it = scaled_.emplace(key, e).first;
+    it = scaled_.emplace(key, std::move(e)).first;
   }
   it->second.last_used = frame_;
-  return it->second.texture;
+  return &it->second;
+}
+
+void SdlDrawer::BlendDirect(const Image& img, int x, int y, uint8_t alpha) {
+  // What SDL has drawn so far must be on the surface before we draw over it.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect r;
+    SDL_RenderGetClipRect(renderer_, &r);
+    if (!SDL_IntersectRect(&clip, &r, &clip)) return;
+  }
+  const int x0 = std::max(x, clip.x), x1 = std::min(x + img.w, clip.x + clip.w);
+  const int y0 = std::max(y, clip.y), y1 = std::min(y + img.h, clip.y + clip.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  // The same "over" blend as SDL's: colour s·a + d·(1 − a), alpha a + d·(1 − a), four pixels at
+  // a time; x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128),
+                c255 = _mm_set1_epi16(255), mod = _mm_set1_epi16(alpha);
+  auto div255 = [&](__m128i v) {
+    v = _mm_add_epi16(v, c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  // Per 16-bit lane: the pixel's alpha (times the item's alpha) in all four of its lanes.
+  auto alphas = [&](__m128i px16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xff), 0xff);
+    return alpha == 255 ? a : div255(_mm_mullo_epi16(a, mod));
+  };
+  // The alpha lanes take a + d·(1 − a): the colour formula with the source alpha as 255.
+  const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  auto blend = [&](__m128i s16, __m128i d16) {
+    const __m128i a = alphas(s16);
+    const __m128i src = _mm_or_si128(_mm_andnot_si128(alpha_lane, s16),
+                                     _mm_and_si128(alpha_lane, c255));
+    return div255(_mm_add_epi16(_mm_mullo_epi16(src, a),
+                                _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
+  };
+  const int n = x1 - x0;
+  for (int py = y0; py < y1; ++py) {
+    const uint8_t* s = img.At(x0 - x, py - y);
+    uint8_t* d = base + static_cast<size_t>(py) * target_->pitch + static_cast<size_t>(x0) * 4;
+    // Short rows far apart in a large surface: ask for the rows ahead before they are needed.
+    if (py + 4 < y1) {
+      for (int b = 0; b < n * 4; b += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(d + 4 * target_->pitch + b), _MM_HINT_T0);
+      }
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4, s += 16, d += 16) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+      const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+      const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i, s += 4, d += 4) {
+      uint32_t sp, dp;
+      std::memcpy(&sp, s, 4);
+      std::memcpy(&dp, d, 4);
+      const __m128i r = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
+                              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero));
+      dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+      std::memcpy(d, &dp, 4);
+    }
+  }
 }
 
 void SdlDrawer::SetViewport(float canvas_w, float canvas_h, int out_w, int out_h) {
@@ -161,6 +232,10 @@ void SdlDrawer::Draw(const DrawList& list) {
       if (entry.first) SDL_DestroyTexture(entry.first);
     }
     sprites_.clear();
+    for (auto& [key, entry] : scaled_) {
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    scaled_.clear();
     factory_epoch_ = SpriteFactory::Get().epoch();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -283,13 +358,17 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   if (prescale_ && item.rotation == 0.f && item.fill == FillMethod::kNone) {
     const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
     if (pw > 0 && ph > 0 && (pw != img->w || ph != img->h) && pw <= 4096 && ph <= 4096) {
-      SDL_Texture* scaled = ScaledTexture(*item.sprite, *img, pw, ph);
-      if (scaled) {
-        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(scaled, c.a);
-        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), pw,
-                   ph};
-        SDL_RenderCopy(renderer_, scaled, nullptr, &d);
+      TextEntry* scaled = Scaled(*item.sprite, *img, pw, ph);
+      const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                       pw, ph};
+      if (scaled->pixels && c.r == 255 && c.g == 255 && c.b == 255) {
+        BlendDirect(*scaled->pixels, d.x, d.y, c.a);
+        return;
+      }
+      if (scaled->texture) {
+        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(scaled->texture, c.a);
+        SDL_RenderCopy(renderer_, scaled->texture, nullptr, &d);
         return;
       }
     }

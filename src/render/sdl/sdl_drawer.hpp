@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,9 @@ class SdlDrawer {
   // Fits the canvas into the output, centred, with uniform scale.
   void SetViewport(float canvas_w, float canvas_h, int out_w, int out_h);
   void Draw(const DrawList& list);
+  // The surface behind a software renderer: pre-scaled sprites are then blended onto it
+  // directly, which is several times faster than SDL's per-pixel blitter.
+  void SetDirectTarget(SDL_Surface* surface) { target_ = surface; }
 
   // Canvas point of an output pixel (for pointer events).
   void ToCanvas(float px, float py, float& cx, float& cy) const;
@@ -35,10 +39,12 @@ class SdlDrawer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t last_used = 0;
+    std::shared_ptr<const Image> pixels;  // pre-scaled copies, with a direct target
   };
   SDL_Texture* Upload(const Image& img);
   SDL_Texture* SpriteTexture(const std::string& name, const Image*& img);
-  SDL_Texture* ScaledTexture(const std::string& name, const Image& img, int w, int h);
+  TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
+  void BlendDirect(const Image& img, int x, int y, uint8_t alpha);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item);
@@ -57,6 +63,7 @@ class SdlDrawer {
   std::unordered_map<std::string, TextEntry> texts_;
   bool prescale_ = false;
   std::unordered_map<std::string, TextEntry> scaled_;
+  SDL_Surface* target_ = nullptr;
 };
 
 }  // namespace render
