@@ -48,6 +48,8 @@ class WindowRenderer final : public Renderer {
   }
 
   void DrawFrame(const DrawList& list) override {
+    // Nobody sees a minimised window: the game runs on, the drawing waits.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     int w = 0, h = 0;
     OutputSize(w, h);
     drawer_->SetViewport(canvas_w_, canvas_h_, w, h);
