@@ -180,3 +180,24 @@ TEST_F(PlayerInfoUITest, TheNicknamePanelRefusesAnEmptyNameAndKeepsTheTrimmedOne
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerInfoUITest, TheInfoTabShowsMatchesRatioAndBothBarsAfterPlay) {
+  // Two wins and a loss at the one-bot table: 3 + 3 + 1 experience of the first level's 10.
+  Profile().HandleStatistic(Config::MODE_SOLO, 1000);
+  Profile().HandleStatistic(Config::MODE_SOLO, 2500);
+  Profile().HandleStatistic(Config::MODE_SOLO, -300);
+  ASSERT_EQ(PlayerInfoUI::Open(), "");
+  PlayerInfoUI& ui = *PlayerInfoUI::instance;
+  EXPECT_EQ(ui.m_MatchesLB->text(), "3");
+  EXPECT_EQ(ui.m_WinsLB->text(), "2");
+  EXPECT_EQ(ui.m_WinRatioLB->text(), "66%");
+  EXPECT_EQ(ui.m_BestWinLB->text(), "2.500");
+  EXPECT_EQ(ui.m_ExpLB->text(), "7/10");
+  EXPECT_FLOAT_EQ(ui.m_ExpFillSpr->fill_amount, 0.7f);
+  EXPECT_EQ(ui.m_CollectionLB->text(), "2/14");
+  EXPECT_FLOAT_EQ(ui.m_CollectionFillSpr->fill_amount, 2.f / 14.f);
+}
+
+}  // namespace
