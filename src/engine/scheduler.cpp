@@ -120,13 +120,7 @@ void Scheduler::Step(float dt) {
       if (callback) callback();
     }
   }
-  stepping_ = false;
-  for (auto& task : tasks_) {
-    if (!*task.alive) Retire(task);
-  }
-  std::erase_if(tasks_, [](const Task& t) { return !*t.alive; });
-  for (auto& task : incoming_) tasks_.push_back(std::move(task));
-  incoming_.clear();
+  FinishPass();
 }
 
 void Scheduler::EndOfFrame() {
@@ -136,6 +130,11 @@ void Scheduler::EndOfFrame() {
     if (!*task.alive || !task.routine) continue;
     if (task.routine.promise().wait == Routine::promise_type::Wait::kEndOfFrame) Resume(task);
   }
+  FinishPass();
+}
+
+// After a pass: finished tasks leave, tasks started during the pass join.
+void Scheduler::FinishPass() {
   stepping_ = false;
   for (auto& task : tasks_) {
     if (!*task.alive) Retire(task);

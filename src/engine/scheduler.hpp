@@ -130,6 +130,7 @@ class Scheduler {
     Routine::Handle routine;
   };
   void Resume(Task& task);
+  void FinishPass();
   void Retire(Task& task);
   std::vector<Task> tasks_;
   std::vector<Task> incoming_;  // started while stepping; joins after the step

@@ -13,13 +13,6 @@
 #include "table/sam_player.hpp"
 #include "table/sam_settlement.hpp"
 
-namespace engine {
-class Button;
-class Label;
-class Node;
-class Sprite;
-}  // namespace engine
-
 class TableBetOptionController;
 
 // The classic table: the local player against one, two or three bots for gold at a stake. The
