@@ -57,7 +57,8 @@ void BM_FrameAndOffscreenDraw500Nodes(benchmark::State& state) {
   std::vector<engine::Node*> nodes;
   for (int i = 0; i < 500; ++i) {
     engine::Node* n = root->CreateChild("n" + std::to_string(i));
-    n->position = {static_cast<float>((i * 37) % 1200 - 600), static_cast<float>((i * 53) % 680 - 340)};
+    n->position = {static_cast<float>((i * 37) % 1200 - 600),
+                   static_cast<float>((i * 53) % 680 - 340)};
     n->size = {40, 40};
     if (i % 5 == 4) {
       n->Add<engine::Label>("Ván " + std::to_string(i))->style().size = 20;

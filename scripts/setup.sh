@@ -7,7 +7,12 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
   libsdl2-image-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev libssl-dev
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libspdlog-dev googletest libgtest-dev
   libgmock-dev libbenchmark-dev ca-certificates)
-if [ "${1:-}" = "--with-display" ]; then packages+=(xvfb xauth); fi
+for arg in "$@"; do
+  case "$arg" in
+    --with-display) packages+=(xvfb xauth) ;;
+    --for-tests) packages+=(clang-format) ;;  # the format check
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,18 +27,18 @@
 #include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
+#include "platform/log.hpp"
+#include "platform/main_thread_queue.hpp"
+#include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
 #include "profile/time_util.hpp"
-#include "rewards/global_controller.hpp"
-#include "platform/log.hpp"
-#include "platform/main_thread_queue.hpp"
-#include "platform/prefs.hpp"
 #include "render/art/art.hpp"
 #include "render/fonts.hpp"
 #include "render/log_sink.hpp"
 #include "render/sprite_factory.hpp"
+#include "rewards/global_controller.hpp"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,9 @@ namespace {
 
 std::atomic<bool> g_signal{false};
 
-extern "C" void OnSignal(int) { g_signal.store(true); }
+extern "C" void OnSignal(int) {
+  g_signal.store(true);
+}
 
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -90,7 +92,9 @@ void ResetRuntime() {
 
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) { current_ = this; }
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  current_ = this;
+}
 
 Application::~Application() {
   main_.reset();
@@ -110,7 +114,9 @@ void Application::InstallSignalHandlers() {
   std::signal(SIGTERM, OnSignal);
 }
 
-bool Application::SignalReceived() { return g_signal.load(); }
+bool Application::SignalReceived() {
+  return g_signal.load();
+}
 
 bool Application::Boot(std::string& error) {
   ResetRuntime();
@@ -159,8 +165,9 @@ bool Application::Boot(std::string& error) {
     if (!renderer_) return false;
   }
   if (!render::Fonts::Get().Available()) {
-    logger::Error("No usable font found (install fonts-noto-core or fonts-dejavu-core); "
-                  "text will not be drawn");
+    logger::Error(
+        "No usable font found (install fonts-noto-core or fonts-dejavu-core); "
+        "text will not be drawn");
   } else {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
@@ -231,11 +238,21 @@ void Application::Frame(float dt) {
 void Application::HandleEvent(const render::InputEvent& event) {
   using Kind = render::InputEvent::Kind;
   switch (event.kind) {
-    case Kind::kQuit: Quit(); break;
-    case Kind::kPause: main_->OnApplicationPause(true); break;
-    case Kind::kResume: main_->OnApplicationPause(false); break;
-    case Kind::kResize: UpdateScreenSize(); break;
-    default: engine::Input::Get().Handle(event); break;
+    case Kind::kQuit:
+      Quit();
+      break;
+    case Kind::kPause:
+      main_->OnApplicationPause(true);
+      break;
+    case Kind::kResume:
+      main_->OnApplicationPause(false);
+      break;
+    case Kind::kResize:
+      UpdateScreenSize();
+      break;
+    default:
+      engine::Input::Get().Handle(event);
+      break;
   }
 }
 

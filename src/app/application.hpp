@@ -15,14 +15,14 @@ class GlobalController;
 
 struct AppOptions {
   bool headless = false;
-  std::string script;       // headless: the command file, "-" for standard input
-  std::string data_dir;     // empty: $XDG_DATA_HOME/samloc or ~/.local/share/samloc
-  std::string assets_dir;   // empty: found next to the program or in the source tree
+  std::string script;      // headless: the command file, "-" for standard input
+  std::string data_dir;    // empty: $XDG_DATA_HOME/samloc or ~/.local/share/samloc
+  std::string assets_dir;  // empty: found next to the program or in the source tree
   std::optional<uint64_t> seed;
   int width = 1280, height = 720;
   bool fullscreen = false;
-  std::string clock;        // headless: the fake device clock's start (local ISO time)
-  bool offline = false;     // headless: the device has no network
+  std::string clock;     // headless: the fake device clock's start (local ISO time)
+  bool offline = false;  // headless: the device has no network
   // In-process tests bring their own preference store, clocks, network and web client; the
   // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that
   // move with game time.

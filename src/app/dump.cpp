@@ -9,7 +9,9 @@ void DumpSections::Set(const std::string& key, Provider provider) {
   Providers()[key] = std::move(provider);
 }
 
-void DumpSections::Remove(const std::string& key) { Providers().erase(key); }
+void DumpSections::Remove(const std::string& key) {
+  Providers().erase(key);
+}
 
 nlohmann::json DumpSections::Collect() {
   nlohmann::json out = nlohmann::json::object();
@@ -17,4 +19,6 @@ nlohmann::json DumpSections::Collect() {
   return out;
 }
 
-void DumpSections::Clear() { Providers().clear(); }
+void DumpSections::Clear() {
+  Providers().clear();
+}

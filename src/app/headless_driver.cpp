@@ -10,11 +10,11 @@
 #include "engine/prefab.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
+#include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
-#include "platform/web_client.hpp"
 #include "platform/prefs.hpp"
-#include "lobby/toast_ui.hpp"
+#include "platform/web_client.hpp"
 
 using nlohmann::json;
 
@@ -78,7 +78,9 @@ void HeadlessDriver::Register(const std::string& cmd, Handler handler) {
   Handlers()[cmd] = std::move(handler);
 }
 
-void HeadlessDriver::Unregister(const std::string& cmd) { Handlers().erase(cmd); }
+void HeadlessDriver::Unregister(const std::string& cmd) {
+  Handlers().erase(cmd);
+}
 
 void HeadlessDriver::Advance(double seconds, double dt) {
   const long frames = std::max(0L, std::lround(seconds / dt));
@@ -163,7 +165,8 @@ bool HeadlessDriver::Execute(const std::string& line) {
       if (cmd.value("submit", false)) input->Submit();
     } else if (name == "key") {
       static const std::map<std::string, int> keys = {
-          {"escape", render::InputEvent::kKeyEscape}, {"enter", render::InputEvent::kKeyEnter},
+          {"escape", render::InputEvent::kKeyEscape},
+          {"enter", render::InputEvent::kKeyEnter},
           {"backspace", render::InputEvent::kKeyBackspace}};
       auto it = keys.find(cmd.at("key").get<std::string>());
       if (it == keys.end()) return fail("unknown key"), true;
@@ -195,9 +198,9 @@ bool HeadlessDriver::Execute(const std::string& line) {
       }
     } else if (name == "toast") {
       // Shows a toast as the game would (for checking its look).
-      static const std::map<std::string, EItemType> items = {
-          {"none", EItemType::IT_None}, {"gold", EItemType::IT_Gold},
-          {"diamond", EItemType::IT_Diamond}};
+      static const std::map<std::string, EItemType> items = {{"none", EItemType::IT_None},
+                                                             {"gold", EItemType::IT_Gold},
+                                                             {"diamond", EItemType::IT_Diamond}};
       auto it = items.find(cmd.value("item", "none"));
       if (it == items.end() || !ToastUI::instance) return fail("bad toast item"), true;
       ToastUI::instance->Toast(cmd.at("text").get<std::string>(), it->second,

@@ -22,7 +22,9 @@
 
 Main* Main::Instance = nullptr;
 
-Main::Main() { Instance = this; }
+Main::Main() {
+  Instance = this;
+}
 
 Main::~Main() {
   if (Instance == this) Instance = nullptr;
@@ -74,10 +76,14 @@ void Main::Update(float delta) {
         Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
       }
       break;
-    case GameState::HALL: break;
-    case GameState::SAM: Singleton<SamController>::Instance().Update(delta); break;
+    case GameState::HALL:
+      break;
+    case GameState::SAM:
+      Singleton<SamController>::Instance().Update(delta);
+      break;
     case GameState::SAM_CT:
-    case GameState::SAM_LEAGUE: break;
+    case GameState::SAM_LEAGUE:
+      break;
   }
   Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
   Singleton<TimeBonusController>::Instance().Update(delta);
@@ -119,7 +125,9 @@ void Main::OnApplicationPause(bool paused) {
   SaveRunningMatch();
 }
 
-void Main::OnApplicationQuit() { SaveRunningMatch(); }
+void Main::OnApplicationQuit() {
+  SaveRunningMatch();
+}
 
 void Main::SaveRunningMatch() {
   if (m_GameState == GameState::SAM) Singleton<SamController>::Instance().SaveData();

@@ -129,17 +129,25 @@ void Input::Handle(const render::InputEvent& e) {
     case Kind::kKeyDown: {
       if (TextInput* f = focused_input()) {
         switch (e.key) {
-          case render::InputEvent::kKeyBackspace: f->Backspace(); return;
-          case render::InputEvent::kKeyEnter: f->Submit(); return;
-          case render::InputEvent::kKeyEscape: SetFocus(nullptr); return;
-          default: return;
+          case render::InputEvent::kKeyBackspace:
+            f->Backspace();
+            return;
+          case render::InputEvent::kKeyEnter:
+            f->Submit();
+            return;
+          case render::InputEvent::kKeyEscape:
+            SetFocus(nullptr);
+            return;
+          default:
+            return;
         }
       }
       key_consumed_ = false;
       on_key.Invoke(e.key);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

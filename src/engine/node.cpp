@@ -49,7 +49,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
   return children_.back().get();
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::Detach() {
   if (!parent_) return nullptr;

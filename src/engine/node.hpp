@@ -46,9 +46,9 @@ class NodeRef {
 
 // World placement of a node, for drawing and hit tests.
 struct WorldTransform {
-  Vec2 position;        // of the pivot
+  Vec2 position;  // of the pivot
   Vec2 scale{1, 1};
-  float rotation = 0;   // degrees, counter-clockwise
+  float rotation = 0;  // degrees, counter-clockwise
   float alpha = 1;
   Vec2 ToWorld(Vec2 local) const;
   Vec2 ToLocal(Vec2 world) const;
@@ -99,7 +99,7 @@ class Node {
   void SetActive(bool active) { active_ = active; }
   bool ActiveInHierarchy() const;
 
-  Vec2 position;           // local, from the anchor point of the parent
+  Vec2 position;  // local, from the anchor point of the parent
   Vec2 scale{1, 1};
   float rotation = 0;      // degrees, counter-clockwise
   Vec2 size;               // width and height of the node's box
@@ -110,7 +110,7 @@ class Node {
   float alpha = 1.f;       // multiplies down the tree
   int order = 0;           // drawing order among siblings (stable within equal values)
   bool clip_children = false;  // children are cut to this node's box (scroll views)
-  bool raycast = true;     // takes part in hit tests when it has an input component
+  bool raycast = true;         // takes part in hit tests when it has an input component
 
   void SetScale(float s) { scale = {s, s}; }
   float Width() const;

@@ -24,7 +24,9 @@ std::map<std::string, std::shared_ptr<json>>& Cache() {
   return cache;
 }
 
-std::string FileOf(const std::string& path) { return Dir() + "/" + path + ".json"; }
+std::string FileOf(const std::string& path) {
+  return Dir() + "/" + path + ".json";
+}
 
 struct BuildError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -55,7 +57,9 @@ Color ReadColor(const json& j) {
   throw BuildError("bad colour " + j.dump());
 }
 
-render::Rgba ToRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+render::Rgba ToRgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 render::FillMethod ReadFill(const std::string& s) {
   if (s == "horizontal") return render::FillMethod::kHorizontal;
@@ -221,7 +225,9 @@ void Prefabs::SetAssetsDir(const std::string& dir) {
   ClearCache();
 }
 
-const std::string& Prefabs::AssetsDir() { return Dir(); }
+const std::string& Prefabs::AssetsDir() {
+  return Dir();
+}
 
 bool Prefabs::Exists(const std::string& path) {
   return Cache().count(path) > 0 || std::filesystem::exists(FileOf(path));
@@ -252,6 +258,8 @@ std::unique_ptr<Node> Prefabs::FromJson(const std::string& text, std::string* er
   }
 }
 
-void Prefabs::ClearCache() { Cache().clear(); }
+void Prefabs::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace engine

@@ -7,9 +7,13 @@ Random& Random::Get() {
   return random;
 }
 
-Random::Random() { SeedFromOs(); }
+Random::Random() {
+  SeedFromOs();
+}
 
-void Random::Seed(uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(uint64_t seed) {
+  engine_.seed(seed);
+}
 
 void Random::SeedFromOs() {
   std::random_device device;

@@ -189,7 +189,9 @@ Scene& Scene::Get() {
   return scene;
 }
 
-Scene::Scene() { Reset(); }
+Scene::Scene() {
+  Reset();
+}
 
 void Scene::Reset() {
   pending_destroy_.clear();
@@ -198,11 +200,17 @@ void Scene::Reset() {
   root_->size = {1280, 720};
 }
 
-void Scene::SetCanvasSize(Vec2 size) { root_->size = size; }
+void Scene::SetCanvasSize(Vec2 size) {
+  root_->size = size;
+}
 
-void Scene::Update(float dt) { UpdateWalk(*root_, dt); }
+void Scene::Update(float dt) {
+  UpdateWalk(*root_, dt);
+}
 
-void Scene::ScheduleDestroy(Node* node) { Get().pending_destroy_.push_back(node); }
+void Scene::ScheduleDestroy(Node* node) {
+  Get().pending_destroy_.push_back(node);
+}
 
 void Scene::Forget(Node* node) {
   auto& p = Get().pending_destroy_;
@@ -256,6 +264,8 @@ Scene::Hit Scene::HitTest(Vec2 p) const {
   return result;
 }
 
-size_t Scene::NodeCount() const { return CountWalk(*root_); }
+size_t Scene::NodeCount() const {
+  return CountWalk(*root_);
+}
 
 }  // namespace engine

@@ -18,7 +18,9 @@ const WaitForSeconds& Yielders::Get(float seconds) {
   return it->second;
 }
 
-void Yielders::Clear() { WaitCache().clear(); }
+void Yielders::Clear() {
+  WaitCache().clear();
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
@@ -37,7 +39,9 @@ void ActionHandle::Stop() {
   if (alive_) *alive_ = false;
 }
 
-bool ActionHandle::Running() const { return alive_ && *alive_; }
+bool ActionHandle::Running() const {
+  return alive_ && *alive_;
+}
 
 ActionHandle ActionGroup::Add(ActionHandle handle) {
   // Forget handles that already finished so a long-lived screen does not grow without bound.

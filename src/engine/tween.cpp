@@ -23,7 +23,8 @@ float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.f, 1.f);
   constexpr float s = 1.70158f;
   switch (ease) {
-    case Ease::kLinear: return t;
+    case Ease::kLinear:
+      return t;
     case Ease::kOutCubic: {
       const float u = 1.f - t;
       return 1.f - u * u * u;
@@ -32,11 +33,14 @@ float Evaluate(Ease ease, float t) {
       const float u = t - 1.f;
       return 1.f + (s + 1.f) * u * u * u + s * u * u;
     }
-    case Ease::kInBack: return (s + 1.f) * t * t * t - s * t * t;
-    case Ease::kInCubic: return t * t * t;
+    case Ease::kInBack:
+      return (s + 1.f) * t * t * t - s * t * t;
+    case Ease::kInCubic:
+      return t * t * t;
     case Ease::kInOutCubic:
       return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) / 2.f;
-    case Ease::kOutQuad: return 1.f - (1.f - t) * (1.f - t);
+    case Ease::kOutQuad:
+      return 1.f - (1.f - t) * (1.f - t);
   }
   return t;
 }
@@ -47,15 +51,24 @@ void Capture(TweenData& d) {
   Node* n = d.node.get();
   if (!n) return;
   switch (d.prop) {
-    case Prop::kPosition: d.from[0] = n->position.x, d.from[1] = n->position.y; break;
-    case Prop::kScale: d.from[0] = n->scale.x, d.from[1] = n->scale.y; break;
-    case Prop::kWidth: d.from[0] = n->size.x; break;
-    case Prop::kAlpha: d.from[0] = n->alpha; break;
+    case Prop::kPosition:
+      d.from[0] = n->position.x, d.from[1] = n->position.y;
+      break;
+    case Prop::kScale:
+      d.from[0] = n->scale.x, d.from[1] = n->scale.y;
+      break;
+    case Prop::kWidth:
+      d.from[0] = n->size.x;
+      break;
+    case Prop::kAlpha:
+      d.from[0] = n->alpha;
+      break;
     case Prop::kColor:
       d.from[0] = n->color.r, d.from[1] = n->color.g, d.from[2] = n->color.b;
       d.from[3] = n->color.a;
       break;
-    case Prop::kValue: break;
+    case Prop::kValue:
+      break;
   }
 }
 
@@ -68,12 +81,23 @@ void Apply(TweenData& d, float k) {
   Node* n = d.node.get();
   if (!n) return;
   switch (d.prop) {
-    case Prop::kPosition: n->position = {lerp(0), lerp(1)}; break;
-    case Prop::kScale: n->scale = {lerp(0), lerp(1)}; break;
-    case Prop::kWidth: n->size.x = lerp(0); break;
-    case Prop::kAlpha: n->alpha = lerp(0); break;
-    case Prop::kColor: n->color = {lerp(0), lerp(1), lerp(2), lerp(3)}; break;
-    case Prop::kValue: break;
+    case Prop::kPosition:
+      n->position = {lerp(0), lerp(1)};
+      break;
+    case Prop::kScale:
+      n->scale = {lerp(0), lerp(1)};
+      break;
+    case Prop::kWidth:
+      n->size.x = lerp(0);
+      break;
+    case Prop::kAlpha:
+      n->alpha = lerp(0);
+      break;
+    case Prop::kColor:
+      n->color = {lerp(0), lerp(1), lerp(2), lerp(3)};
+      break;
+    case Prop::kValue:
+      break;
   }
 }
 
@@ -118,7 +142,9 @@ void TweenHandle::Complete() {
   }
 }
 
-bool TweenHandle::Running() const { return data_ && data_->alive; }
+bool TweenHandle::Running() const {
+  return data_ && data_->alive;
+}
 
 Tweener& Tweener::Get() {
   static Tweener tweener;

@@ -51,16 +51,12 @@ class Tweener {
 
   static TweenHandle MoveTo(Node* node, Vec2 target, float seconds, Ease ease = Ease::kOutCubic);
   static TweenHandle ScaleTo(Node* node, Vec2 target, float seconds, Ease ease = Ease::kOutCubic);
-  static TweenHandle ScaleTo(Node* node, float target, float seconds,
-                             Ease ease = Ease::kOutCubic) {
+  static TweenHandle ScaleTo(Node* node, float target, float seconds, Ease ease = Ease::kOutCubic) {
     return ScaleTo(node, Vec2{target, target}, seconds, ease);
   }
-  static TweenHandle WidthTo(Node* node, float target, float seconds,
-                             Ease ease = Ease::kOutCubic);
-  static TweenHandle AlphaTo(Node* node, float target, float seconds,
-                             Ease ease = Ease::kOutCubic);
-  static TweenHandle ColorTo(Node* node, Color target, float seconds,
-                             Ease ease = Ease::kOutCubic);
+  static TweenHandle WidthTo(Node* node, float target, float seconds, Ease ease = Ease::kOutCubic);
+  static TweenHandle AlphaTo(Node* node, float target, float seconds, Ease ease = Ease::kOutCubic);
+  static TweenHandle ColorTo(Node* node, Color target, float seconds, Ease ease = Ease::kOutCubic);
   // A plain value from `from` to `to`, handed to `apply` each step.
   static TweenHandle Value(float from, float to, float seconds, std::function<void(float)> apply,
                            Ease ease = Ease::kLinear);

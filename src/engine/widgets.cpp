@@ -151,9 +151,13 @@ void Slider::Drag(Vec2 p) {
 
 // ---------------------------------------------------------------- ScrollView
 
-ScrollView::ScrollView() { wants_update = true; }
+ScrollView::ScrollView() {
+  wants_update = true;
+}
 
-Node* ScrollView::content() const { return node_ ? node_->Find("Content") : nullptr; }
+Node* ScrollView::content() const {
+  return node_ ? node_->Find("Content") : nullptr;
+}
 
 void ScrollView::Clamp() {
   Node* c = content();
@@ -209,11 +213,15 @@ void ScrollView::OnPointerDrag(Vec2 p) {
   velocity_ = (offset_ - before) * 60.f;
 }
 
-void ScrollView::OnPointerUp(Vec2, bool) { dragging_ = false; }
+void ScrollView::OnPointerUp(Vec2, bool) {
+  dragging_ = false;
+}
 
 // ---------------------------------------------------------------- Grid
 
-Grid::Grid() { wants_update = true; }
+Grid::Grid() {
+  wants_update = true;
+}
 
 void Grid::Reposition() {
   if (!node_) return;
@@ -274,19 +282,25 @@ std::string Utf8Clean(const std::string& s) {
     }
     uint32_t cp = len == 1 ? c : c & (0x7F >> len);
     for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) ||
-                         cp == 0x2028 || cp == 0x2029;
+    const bool control =
+        cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
     if (!control) out.append(s, i, len);
     i += len;
   }
   return out;
 }
 
-TextInput::TextInput() { wants_update = true; }
+TextInput::TextInput() {
+  wants_update = true;
+}
 
-bool TextInput::focused() const { return Input::Get().focused_input() == this; }
+bool TextInput::focused() const {
+  return Input::Get().focused_input() == this;
+}
 
-void TextInput::Focus() { Input::Get().SetFocus(this); }
+void TextInput::Focus() {
+  Input::Get().SetFocus(this);
+}
 
 void TextInput::Blur() {
   if (focused()) Input::Get().SetFocus(nullptr);

@@ -85,7 +85,7 @@ class PointerTarget : public Component {
 class Button final : public PointerTarget {
  public:
   std::function<void()> on_click;
-  std::string click_sound;        // played through the installed sound hook when clicked
+  std::string click_sound;         // played through the installed sound hook when clicked
   bool grey_when_disabled = true;  // a disabled button is drawn greyed
 
   // The press, as the pointer or the headless driver makes it. False when the button is
@@ -151,7 +151,7 @@ class ScrollView final : public PointerTarget {
  private:
   friend class Input;
   void Clamp();
-  float offset_ = 0.f;   // how far the content moved from its start
+  float offset_ = 0.f;  // how far the content moved from its start
   float velocity_ = 0.f;
   Vec2 press_;
   float press_offset_ = 0.f;

@@ -6,7 +6,9 @@
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
 
-void Audio::Load() { m_MyAudioClip = Singleton<ResourceManager>::Instance().LoadClip(m_clipname, path); }
+void Audio::Load() {
+  m_MyAudioClip = Singleton<ResourceManager>::Instance().LoadClip(m_clipname, path);
+}
 
 bool AudioManager::Init() {
   mLoadSoundDone = false;

@@ -28,9 +28,8 @@ class AudioManager {
 
   // The effects in the order they load, and the music.
   static constexpr const char* kEffects[] = {
-      "click",          "danhbai",       "dealingcard",        "gifteffect",      "lose",
-      "win",            "s_danh_bo",     "blockoverride",      "claim_reward_start",
-      "claim_reward_end"};
+      "click", "danhbai",   "dealingcard",   "gifteffect",         "lose",
+      "win",   "s_danh_bo", "blockoverride", "claim_reward_start", "claim_reward_end"};
   static constexpr const char* kBackground = "background";
 
   bool Init();

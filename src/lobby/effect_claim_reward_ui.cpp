@@ -20,8 +20,8 @@ EffectClaimRewardUI::EffectClaimRewardUI(engine::Node* parent) {
   m_DesDiamond = root_->Find("DesDiamond");
   layer_ = root_->Find("Icons");
   if (m_TransfSource) {
-    m_TransfSource->position = {0.f,
-                                -0.25f * Singleton<SceneObjectManager>::Instance().GetPanelHeight()};
+    m_TransfSource->position = {
+        0.f, -0.25f * Singleton<SceneObjectManager>::Instance().GetPanelHeight()};
   }
 }
 
@@ -45,12 +45,17 @@ size_t EffectClaimRewardUI::FlyingCount() const {
 void EffectClaimRewardUI::ShowEffect(EItemType itemType, double ItemNum) {
   engine::Node* des = nullptr;
   switch (itemType) {
-    case EItemType::IT_Gold: des = m_DesGold; break;
-    case EItemType::IT_Diamond: des = m_DesDiamond; break;
+    case EItemType::IT_Gold:
+      des = m_DesGold;
+      break;
+    case EItemType::IT_Diamond:
+      des = m_DesDiamond;
+      break;
     case EItemType::IT_TicketLetterCollection:
       des = ticket_destination ? ticket_destination() : nullptr;
       break;
-    case EItemType::IT_None: break;
+    case EItemType::IT_None:
+      break;
   }
   Play(itemType, ItemNum, des ? des->WorldPosition() : engine::Vec2{0.f, 300.f});
 }
@@ -95,7 +100,6 @@ void EffectClaimRewardUI::Play(EItemType itemType, double ItemNum, engine::Vec2 
           }));
         });
   }
-  actions_.Add(engine::DelayAction(1.08f, [] {
-    Singleton<AudioManager>::Instance().PlaySound("claim_reward_end");
-  }));
+  actions_.Add(engine::DelayAction(
+      1.08f, [] { Singleton<AudioManager>::Instance().PlaySound("claim_reward_end"); }));
 }

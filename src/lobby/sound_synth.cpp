@@ -24,7 +24,9 @@ struct Noise {
   }
 };
 
-float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
+float Midi(float note) {
+  return 440.f * std::pow(2.f, (note - 69.f) / 12.f);
+}
 
 std::vector<float> Buffer(float seconds) {
   return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.f);

@@ -8,10 +8,14 @@ ToastUI* ToastUI::instance = nullptr;
 
 const char* ItemSprite(EItemType type) {
   switch (type) {
-    case EItemType::IT_Gold: return "item_gold";
-    case EItemType::IT_Diamond: return "item_diamond";
-    case EItemType::IT_TicketLetterCollection: return "icon_ticket";
-    case EItemType::IT_None: return "";
+    case EItemType::IT_Gold:
+      return "item_gold";
+    case EItemType::IT_Diamond:
+      return "item_diamond";
+    case EItemType::IT_TicketLetterCollection:
+      return "icon_ticket";
+    case EItemType::IT_None:
+      return "";
   }
   return "";
 }

@@ -6,7 +6,12 @@
 #include "engine/scheduler.hpp"
 #include "engine/widgets.hpp"
 
-enum class EItemType : int { IT_None = 0, IT_Gold = 1, IT_Diamond = 2, IT_TicketLetterCollection = 3 };
+enum class EItemType : int {
+  IT_None = 0,
+  IT_Gold = 1,
+  IT_Diamond = 2,
+  IT_TicketLetterCollection = 3
+};
 
 // Sprite of an item kind's icon ("item_gold", "item_diamond", "icon_ticket"; empty for none).
 const char* ItemSprite(EItemType type);

@@ -33,10 +33,14 @@ State& S() {
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
-    case Level::kDebug: return spdlog::level::debug;
-    case Level::kInfo: return spdlog::level::info;
-    case Level::kWarn: return spdlog::level::warn;
-    case Level::kError: return spdlog::level::err;
+    case Level::kDebug:
+      return spdlog::level::debug;
+    case Level::kInfo:
+      return spdlog::level::info;
+    case Level::kWarn:
+      return spdlog::level::warn;
+    case Level::kError:
+      return spdlog::level::err;
   }
   return spdlog::level::info;
 }
@@ -50,10 +54,18 @@ void Write(Level level, std::string_view message) {
 
 }  // namespace
 
-void Debug(std::string_view message) { Write(Level::kDebug, message); }
-void Info(std::string_view message) { Write(Level::kInfo, message); }
-void Warn(std::string_view message) { Write(Level::kWarn, message); }
-void Error(std::string_view message) { Write(Level::kError, message); }
+void Debug(std::string_view message) {
+  Write(Level::kDebug, message);
+}
+void Info(std::string_view message) {
+  Write(Level::kInfo, message);
+}
+void Warn(std::string_view message) {
+  Write(Level::kWarn, message);
+}
+void Error(std::string_view message) {
+  Write(Level::kError, message);
+}
 
 void OpenFile(const std::string& path) {
   try {
@@ -65,7 +77,9 @@ void OpenFile(const std::string& path) {
   }
 }
 
-void SetConsoleLevel(Level level) { S().console->set_level(ToSpd(level)); }
+void SetConsoleLevel(Level level) {
+  S().console->set_level(ToSpd(level));
+}
 
 void SetObserver(Observer observer) {
   std::lock_guard<std::mutex> lock(S().observer_mutex);

@@ -18,25 +18,34 @@ std::unique_ptr<PreferenceStore>& Installed() {
 
 }  // namespace
 
-bool MemoryPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool MemoryPreferenceStore::HasKey(const std::string& key) const {
+  return values_.count(key) > 0;
+}
 int MemoryPreferenceStore::GetInt(const std::string& key, int def) const {
   return Lookup(values_, key, def);
 }
 float MemoryPreferenceStore::GetFloat(const std::string& key, float def) const {
   return Lookup(values_, key, def);
 }
-std::string MemoryPreferenceStore::GetString(const std::string& key,
-                                             const std::string& def) const {
+std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& def) const {
   return Lookup(values_, key, def);
 }
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void MemoryPreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
+void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+}
+void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+}
 void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
 }
-void MemoryPreferenceStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void MemoryPreferenceStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+}
 
-void Prefs::Install(std::unique_ptr<PreferenceStore> store) { Installed() = std::move(store); }
+void Prefs::Install(std::unique_ptr<PreferenceStore> store) {
+  Installed() = std::move(store);
+}
 
 PreferenceStore& Prefs::Store() {
   // A game or test that never installed a store still works, in memory.

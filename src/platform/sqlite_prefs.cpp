@@ -48,15 +48,14 @@ bool Exec(sqlite3* db, const char* sql) {
   return true;
 }
 
-
 std::unique_ptr<SqlitePreferenceStore::Db> TryOpen(const std::string& path,
-                                                    std::map<std::string, PrefValue>& out,
-                                                    std::string& why) {
+                                                   std::map<std::string, PrefValue>& out,
+                                                   std::string& why) {
   out.clear();
   auto db = std::make_unique<SqlitePreferenceStore::Db>();
-  int rc = sqlite3_open_v2(path.c_str(), &db->handle,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db->handle,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     why = db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc);
     return nullptr;
@@ -93,8 +92,12 @@ std::unique_ptr<SqlitePreferenceStore::Db> TryOpen(const std::string& path,
   while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
     std::string key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
     switch (sqlite3_column_int(read, 1)) {
-      case kKindInt: out[key] = static_cast<int>(sqlite3_column_int64(read, 2)); break;
-      case kKindFloat: out[key] = static_cast<float>(sqlite3_column_double(read, 2)); break;
+      case kKindInt:
+        out[key] = static_cast<int>(sqlite3_column_int64(read, 2));
+        break;
+      case kKindFloat:
+        out[key] = static_cast<float>(sqlite3_column_double(read, 2));
+        break;
       default: {
         const unsigned char* t = sqlite3_column_text(read, 2);
         out[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
@@ -152,10 +155,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
   std::string moved;
   if (!db) {
     moved = MoveAside(path);
-    logger::Error("Preference store " + path + " cannot be read (" + why + "); " +
-                  (moved.empty() ? std::string("it could not be moved aside")
-                                 : "moved aside to " + moved) +
-                  "; starting with a fresh store");
+    logger::Error(
+        "Preference store " + path + " cannot be read (" + why + "); " +
+        (moved.empty() ? std::string("it could not be moved aside") : "moved aside to " + moved) +
+        "; starting with a fresh store");
     db = TryOpen(path, values, why);
     if (!db) {
       logger::Error("Preference store " + path + " cannot be created: " + why);
@@ -168,19 +171,24 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
   return store;
 }
 
-bool SqlitePreferenceStore::HasKey(const std::string& key) const { return cache_.count(key) > 0; }
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+  return cache_.count(key) > 0;
+}
 int SqlitePreferenceStore::GetInt(const std::string& key, int def) const {
   return Lookup(cache_, key, def);
 }
 float SqlitePreferenceStore::GetFloat(const std::string& key, float def) const {
   return Lookup(cache_, key, def);
 }
-std::string SqlitePreferenceStore::GetString(const std::string& key,
-                                             const std::string& def) const {
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
   return Lookup(cache_, key, def);
 }
-void SqlitePreferenceStore::SetInt(const std::string& key, int value) { Write(key, value); }
-void SqlitePreferenceStore::SetFloat(const std::string& key, float value) { Write(key, value); }
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+  Write(key, value);
+}
+void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+  Write(key, value);
+}
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
   Write(key, value);
 }

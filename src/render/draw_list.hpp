@@ -23,8 +23,8 @@ enum class FillMethod : uint8_t { kNone, kHorizontal, kVertical, kRadial360 };
 struct TextStyle {
   float size = 24.f;
   bool bold = false;
-  int align = 0;          // -1 left, 0 centre, 1 right
-  float wrap_width = 0;   // 0: a single line per paragraph
+  int align = 0;         // -1 left, 0 centre, 1 right
+  float wrap_width = 0;  // 0: a single line per paragraph
   float line_spacing = 1.f;
   Rgba outline{0, 0, 0, 0};
   float outline_width = 0;  // in canvas units at scale 1

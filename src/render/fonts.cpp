@@ -38,10 +38,14 @@ const std::vector<std::string>& Candidates(FontFace face) {
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
   };
   switch (face) {
-    case FontFace::kRegular: return regular;
-    case FontFace::kBold: return bold;
-    case FontFace::kSymbol: return symbol;
-    case FontFace::kSymbolBold: return symbol_bold;
+    case FontFace::kRegular:
+      return regular;
+    case FontFace::kBold:
+      return bold;
+    case FontFace::kSymbol:
+      return symbol;
+    case FontFace::kSymbolBold:
+      return symbol_bold;
   }
   return regular;
 }
@@ -249,13 +253,14 @@ std::vector<Line> Layout(const std::string& markup, bool bold, int px, int wrap_
     for (const auto& run : runs) {
       // A short bold span in plain text (a payout "(1 : 5)") reads as one unit: it is moved to
       // the next line whole rather than split, as long as it fits a line.
-      const bool marked = !bold && (run.face == FontFace::kBold || run.face == FontFace::kSymbolBold);
+      const bool marked =
+          !bold && (run.face == FontFace::kBold || run.face == FontFace::kSymbolBold);
       const bool unbroken = marked && RunWidth(run, px) <= wrap_px;
       std::string piece;
       for (size_t i = 0; i < run.text.size(); ++i) {
         piece += run.text[i];
-        const bool boundary = !unbroken && run.text[i] == ' ' &&
-                              (i + 1 == run.text.size() || run.text[i + 1] != ' ');
+        const bool boundary =
+            !unbroken && run.text[i] == ' ' && (i + 1 == run.text.size() || run.text[i + 1] != ' ');
         if (boundary) {
           cur.runs.push_back({piece, run.face});
           piece.clear();
@@ -355,8 +360,9 @@ Image RasteriseText(const std::string& markup, const TextStyle& style, Rgba colo
   const auto lines = Layout(markup, style.bold, px, wrap);
   const int skip = LineSkip(px, style.line_spacing);
   const int outline =
-      style.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(style.outline_width * pixel_scale)))
-                          : 0;
+      style.outline.a > 0
+          ? std::max(1, static_cast<int>(std::lround(style.outline_width * pixel_scale)))
+          : 0;
   const int sdx = static_cast<int>(std::lround(style.shadow_dx * pixel_scale));
   const int sdy = static_cast<int>(std::lround(-style.shadow_dy * pixel_scale));  // y up
   const bool shadow = style.shadow.a > 0 && (sdx != 0 || sdy != 0);

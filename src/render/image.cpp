@@ -14,7 +14,9 @@ namespace render {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+float Clamp01(float v) {
+  return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
 
 float SdRoundBox(float px, float py, float hx, float hy, float r) {
   const float qx = std::fabs(px) - hx + r;
@@ -56,7 +58,8 @@ Rgba Mix(Rgba a, Rgba b, float t) {
 
 Rgba Paint::At(float x, float y) const {
   switch (kind) {
-    case Kind::kSolid: return c0;
+    case Kind::kSolid:
+      return c0;
     case Kind::kLinear: {
       const float dx = x1 - x0, dy = y1 - y0;
       const float len2 = dx * dx + dy * dy;
@@ -339,9 +342,11 @@ Image Resize(const Image& src, int w, int h) {
     for (int x = 0; x < w; ++x) {
       const float x0 = x * sx, x1 = (x + 1) * sx;
       float acc[4] = {0, 0, 0, 0}, area = 0;
-      for (int yy = static_cast<int>(y0); yy < std::min(src.h, static_cast<int>(std::ceil(y1))); ++yy) {
+      for (int yy = static_cast<int>(y0); yy < std::min(src.h, static_cast<int>(std::ceil(y1)));
+           ++yy) {
         const float wy = std::min(y1, yy + 1.f) - std::max(y0, static_cast<float>(yy));
-        for (int xx = static_cast<int>(x0); xx < std::min(src.w, static_cast<int>(std::ceil(x1))); ++xx) {
+        for (int xx = static_cast<int>(x0); xx < std::min(src.w, static_cast<int>(std::ceil(x1)));
+             ++xx) {
           const float wx = std::min(x1, xx + 1.f) - std::max(x0, static_cast<float>(xx));
           const float wgt = wx * wy;
           const uint8_t* p = src.At(xx, yy);
@@ -388,9 +393,9 @@ Image LoadImageFile(const std::string& path) {
 
 bool SavePng(const Image& image, const std::string& path) {
   if (image.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.rgba.data()), image.w, image.h, 32, image.w * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.w, image.h,
+                                         32, image.w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);

@@ -37,7 +37,8 @@ struct Paint {
   enum class Kind { kSolid, kLinear, kRadial };
   Kind kind = Kind::kSolid;
   Rgba c0, c1;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // linear: from (x0,y0) to (x1,y1); radial: centre, radius x1
+  float x0 = 0, y0 = 0, x1 = 0,
+        y1 = 0;  // linear: from (x0,y0) to (x1,y1); radial: centre, radius x1
 
   Paint() = default;
   Paint(Rgba c) : c0(c), c1(c) {}  // NOLINT: a colour is a paint

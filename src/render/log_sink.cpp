@@ -10,7 +10,9 @@ std::function<void(const std::string&)>& Sink() {
 }
 }  // namespace
 
-void SetLogSink(std::function<void(const std::string&)> sink) { Sink() = std::move(sink); }
+void SetLogSink(std::function<void(const std::string&)> sink) {
+  Sink() = std::move(sink);
+}
 
 void Log(const std::string& line) {
   if (Sink()) {

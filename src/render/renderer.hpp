@@ -37,8 +37,7 @@ class OffscreenRenderer : public Renderer {
  public:
   virtual bool SavePng(const std::string& path, std::string& error) = 0;
 };
-std::unique_ptr<OffscreenRenderer> MakeOffscreenRenderer(int width, int height,
-                                                         std::string& error);
+std::unique_ptr<OffscreenRenderer> MakeOffscreenRenderer(int width, int height, std::string& error);
 
 // Renders one list offscreen with the software renderer at `width` × `height` pixels and saves
 // it as PNG. Deterministic: the same list gives the same bytes.

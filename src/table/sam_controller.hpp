@@ -46,7 +46,8 @@ class SamController final : public MatchTable {
   static constexpr const char* KEY_MATCHPLAYING = SamMatchSave::KEY_MATCHPLAYING;
   static constexpr const char* KEY_MATCH_MODE = SamMatchSave::KEY_MATCH_MODE;
   static constexpr const char* KEY_PLAYER_NOTIFY_SAM = SamMatchSave::KEY_PLAYER_NOTIFY_SAM;
-  static constexpr const char* KEY_LAST_PLAYER_BLOCK_CARD = SamMatchSave::KEY_LAST_PLAYER_BLOCK_CARD;
+  static constexpr const char* KEY_LAST_PLAYER_BLOCK_CARD =
+      SamMatchSave::KEY_LAST_PLAYER_BLOCK_CARD;
   static constexpr const char* KEY_CUR_PLAYER_BLOCK_CARD = SamMatchSave::KEY_CUR_PLAYER_BLOCK_CARD;
   static constexpr const char* KEY_CARD_IN_TABLE = SamMatchSave::KEY_CARD_IN_TABLE;
   static constexpr const char* KEY_ID_LAST_BLOCK = SamMatchSave::KEY_ID_LAST_BLOCK;

@@ -27,7 +27,9 @@ constexpr float kAnswerHoldWrong = 6.f;
 
 constexpr std::array<const char*, 2> kBetButtons{"BtnBet1", "BtnBet2"};
 
-FormatNumber& Format() { return Singleton<FormatNumber>::Instance(); }
+FormatNumber& Format() {
+  return Singleton<FormatNumber>::Instance();
+}
 
 // Slides `panel` in from `from` to `to`, fading in with it.
 void SlideIn(engine::Node* panel, engine::Vec2 from, engine::Vec2 to) {
@@ -42,8 +44,9 @@ void SlideIn(engine::Node* panel, engine::Vec2 from, engine::Vec2 to) {
 // Slides `panel` out to `to`, fading with it, and hides it there.
 void SlideOut(engine::Node* panel, engine::Vec2 to) {
   engine::Tweener::Get().Kill(panel);
-  engine::Tweener::MoveTo(panel, to, kSlideSeconds, engine::Ease::kInBack)
-      .OnComplete([panel] { panel->SetActive(false); });
+  engine::Tweener::MoveTo(panel, to, kSlideSeconds, engine::Ease::kInBack).OnComplete([panel] {
+    panel->SetActive(false);
+  });
   engine::Tweener::AlphaTo(panel, 0.f, kSlideSeconds, engine::Ease::kInCubic);
 }
 
@@ -134,9 +137,13 @@ void SamController::ForceHideQuestion() {
   m_QuestionGO->SetActive(false);
 }
 
-void SamController::OnQuestionBet1Click() { OnQuestionBet(0); }
+void SamController::OnQuestionBet1Click() {
+  OnQuestionBet(0);
+}
 
-void SamController::OnQuestionBet2Click() { OnQuestionBet(1); }
+void SamController::OnQuestionBet2Click() {
+  OnQuestionBet(1);
+}
 
 void SamController::OnQuestionBet(int which) {
   if (m_CurQuestionBetGold > 0 || m_CurQuestionId < 0) return;
@@ -156,9 +163,8 @@ void SamController::OnQuestionBet(int which) {
     local->UpdateUILabelGold();
   }
   for (int b = 0; b < 2; ++b) {
-    if (engine::Node* chosen = m_QuestionGO ? m_QuestionGO->Find(std::string(kBetButtons[b]) +
-                                                                 "/Chosen")
-                                            : nullptr) {
+    if (engine::Node* chosen =
+            m_QuestionGO ? m_QuestionGO->Find(std::string(kBetButtons[b]) + "/Chosen") : nullptr) {
       chosen->SetActive(b == which);
     }
   }
@@ -224,12 +230,14 @@ void SamController::OnFinishDealCard() {
 }
 
 void SamController::OnOpenNotifySam() {
-  const float wait = question_bet_at_deal_ ? kFirstAfterBet
-                                           : kFirstAfterDeal + engine::Random::Real(0.f, 2.f);
+  const float wait =
+      question_bet_at_deal_ ? kFirstAfterBet : kFirstAfterDeal + engine::Random::Real(0.f, 2.f);
   DelayAction(wait, [this] { ShowQuestion(); });
 }
 
-void SamController::OnShowCardRemain() { ForceHideQuestion(); }
+void SamController::OnShowCardRemain() {
+  ForceHideQuestion();
+}
 
 nlohmann::json SamController::DumpQuestion() const {
   return {{"id", m_CurQuestionId},

@@ -26,7 +26,8 @@ std::optional<std::vector<int>> SplitNumbers(std::string_view text, std::string*
   size_t start = 0;
   while (true) {
     const size_t dash = text.find('-', start);
-    const std::string_view part = text.substr(start, dash == std::string_view::npos ? dash : dash - start);
+    const std::string_view part =
+        text.substr(start, dash == std::string_view::npos ? dash : dash - start);
     int value = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || ec != std::errc() || end != part.data() + part.size()) {
@@ -40,7 +41,9 @@ std::optional<std::vector<int>> SplitNumbers(std::string_view text, std::string*
   return parts;
 }
 
-bool IsCard(int v) { return v >= 0 && v < NUMBER_CARDS; }
+bool IsCard(int v) {
+  return v >= 0 && v < NUMBER_CARDS;
+}
 
 // An integer key, or none when it is missing or holds another kind of value.
 std::optional<int> ReadInt(const char* key) {
@@ -73,7 +76,9 @@ std::string SamMatchSave::TableText(const std::optional<SamCardSet>& set, uint8_
   return s;
 }
 
-void SamMatchSave::SaveNotPlaying() { Prefs::SetInt(KEY_MATCHPLAYING, 0); }
+void SamMatchSave::SaveNotPlaying() {
+  Prefs::SetInt(KEY_MATCHPLAYING, 0);
+}
 
 void SamMatchSave::Save(bool matchPlaying, const Match& m) {
   if (!matchPlaying) {
@@ -86,8 +91,8 @@ void SamMatchSave::Save(bool matchPlaying, const Match& m) {
   for (int s = 0; s < MAX_PLAYER; ++s) {
     if (!m.hands[s]) continue;
     const CardList& hand = *m.hands[s];
-    Prefs::SetString(KEY_PLAYER[s], SeatText(std::span<const uint8_t>(hand.data(), hand.size()),
-                                             m.playState[s]));
+    Prefs::SetString(KEY_PLAYER[s],
+                     SeatText(std::span<const uint8_t>(hand.data(), hand.size()), m.playState[s]));
   }
   Prefs::SetInt(KEY_MATCH_MODE, m.m_MatchMode);
   Prefs::SetInt(KEY_PLAYER_NOTIFY_SAM, m.m_PlayerIdNotifySam);
@@ -196,8 +201,8 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
   // the Sâm phase holds the previous match's turn, which after a change of mode can be a seat
   // this table no longer has.
   if (!occupied(m.m_FightTurn)) {
-    return Reject(KEY_FIGHT_TURN, "names seat " + std::to_string(m.m_FightTurn) +
-                                      ", which is not at this table");
+    return Reject(KEY_FIGHT_TURN,
+                  "names seat " + std::to_string(m.m_FightTurn) + ", which is not at this table");
   }
   if (m.playState[m.m_FightTurn] != PLAY_NORMAL) {
     return Reject(KEY_FIGHT_TURN, "names a seat that has passed this round");
@@ -251,8 +256,10 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
   if (table->size() == 1) {
     m.m_CurSingleCardOnTable = (*table)[0];
   } else {
-    m.m_CurrentSetOnTable = ClassifyFightCards(std::span<const uint8_t>(table->data(), table->size()));
-    if (!m.m_CurrentSetOnTable) return Reject(KEY_CARD_IN_TABLE, "is no play (\"" + tableText + "\")");
+    m.m_CurrentSetOnTable =
+        ClassifyFightCards(std::span<const uint8_t>(table->data(), table->size()));
+    if (!m.m_CurrentSetOnTable)
+      return Reject(KEY_CARD_IN_TABLE, "is no play (\"" + tableText + "\")");
   }
 
   // The announcement: a seat of this table, which leads every round of the match.
@@ -270,7 +277,8 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     }
     // The first play beating the announcer ends the match, so a round in play is its own.
     if (!lead && m.m_PlayerIdLastBlock != m.m_PlayerIdNotifySam) {
-      return Reject(KEY_ID_LAST_BLOCK, "names another seat than the announcer in an announced match");
+      return Reject(KEY_ID_LAST_BLOCK,
+                    "names another seat than the announcer in an announced match");
     }
   } else {
     return Reject(KEY_MATCH_MODE, "holds " + std::to_string(m.m_MatchMode) + " (0 or 1 expected)");

@@ -18,8 +18,8 @@ class SamMatchSave {
   static constexpr int MAX_PLAYER = 4;
 
   static constexpr const char* KEY_MATCHPLAYING = "sam_imp";
-  static constexpr std::array<const char*, MAX_PLAYER> KEY_PLAYER{
-      "sam_player_0", "sam_player_1", "sam_player_2", "sam_player_3"};
+  static constexpr std::array<const char*, MAX_PLAYER> KEY_PLAYER{"sam_player_0", "sam_player_1",
+                                                                  "sam_player_2", "sam_player_3"};
   static constexpr const char* KEY_MATCH_MODE = "sam_match_mode";
   static constexpr const char* KEY_PLAYER_NOTIFY_SAM = "sam_p_notify";
   static constexpr const char* KEY_LAST_PLAYER_BLOCK_CARD = "sam_lp_block";

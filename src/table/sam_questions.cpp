@@ -17,7 +17,9 @@ int Count(std::span<const uint8_t> hand, Pred pred) {
   return static_cast<int>(std::count_if(hand.begin(), hand.end(), pred));
 }
 
-bool IsCard(uint8_t c) { return c < NUMBER_CARDS; }
+bool IsCard(uint8_t c) {
+  return c < NUMBER_CARDS;
+}
 
 }  // namespace
 
@@ -55,8 +57,7 @@ std::string SamQuestions::RatioText(float ratio) {
 
 std::string SamQuestions::QuestionLabel(int id) {
   const Question& q = Get(id);
-  return std::string(q.m_strQuestionContent) + " [b](1 : " + RatioText(q.m_QuestionRatio) +
-         ")[/b]";
+  return std::string(q.m_strQuestionContent) + " [b](1 : " + RatioText(q.m_QuestionRatio) + ")[/b]";
 }
 
 int SamQuestions::GetBetRatio(int64_t gold, int bet) {
@@ -105,18 +106,31 @@ bool SamQuestions::checkHas_KAceTwo(std::span<const uint8_t> hand) {
 
 bool SamQuestions::CheckWinQuestionBet(int id, std::span<const uint8_t> hand) {
   switch (id) {
-    case 0: return CountNumberCardTwo(hand) == 1;
-    case 1: return CountNumberCardTwo(hand) == 2;
-    case 2: return CountNumberCardTwo(hand) == 3;
-    case 3: return Holds(hand, 1);
-    case 4: return Holds(hand, 41);
-    case 5: return CountNumberCardHeartOrDiamond(hand) >= 5;
-    case 6: return CountNumberCardAce(hand) == 3;
-    case 7: return CheckFourKind(hand);
-    case 8: return CountNumberCardAceHeartOrDiamond(hand) > 0;
-    case 9: return CountNumberCardAce(hand) == 0;
-    case 10: return checkHas_KAceTwo(hand);
-    case 11: return Holds(hand, 12) && Holds(hand, 25);
-    default: return false;
+    case 0:
+      return CountNumberCardTwo(hand) == 1;
+    case 1:
+      return CountNumberCardTwo(hand) == 2;
+    case 2:
+      return CountNumberCardTwo(hand) == 3;
+    case 3:
+      return Holds(hand, 1);
+    case 4:
+      return Holds(hand, 41);
+    case 5:
+      return CountNumberCardHeartOrDiamond(hand) >= 5;
+    case 6:
+      return CountNumberCardAce(hand) == 3;
+    case 7:
+      return CheckFourKind(hand);
+    case 8:
+      return CountNumberCardAceHeartOrDiamond(hand) > 0;
+    case 9:
+      return CountNumberCardAce(hand) == 0;
+    case 10:
+      return checkHas_KAceTwo(hand);
+    case 11:
+      return Holds(hand, 12) && Holds(hand, 25);
+    default:
+      return false;
   }
 }

@@ -10,7 +10,9 @@
 namespace {
 
 // A factor of stakes as the table computes it: a 32-bit product (at most 60 × 1000000).
-int64_t Stakes(int factor, int bet) { return static_cast<int64_t>(factor * bet); }
+int64_t Stakes(int factor, int bet) {
+  return static_cast<int64_t>(factor * bet);
+}
 
 }  // namespace
 
@@ -160,8 +162,7 @@ std::string SamSettlement::ChangeText(int64_t change) {
   const FormatNumber& format = Singleton<FormatNumber>::Instance();
   if (change > 0) return "+" + format.FormatAddChar(change, ".");
   // The magnitude of the most negative change does not fit; no settlement comes near it.
-  const int64_t amount = change == std::numeric_limits<int64_t>::min()
-                             ? std::numeric_limits<int64_t>::max()
-                             : -change;
+  const int64_t amount =
+      change == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -change;
   return "-" + format.FormatAddChar(amount, ".");
 }

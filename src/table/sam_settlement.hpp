@@ -49,7 +49,7 @@ class SamSettlement {
   using Hands = std::array<std::optional<std::span<const uint8_t>>, MAX_PLAYER>;
 
   struct Result {
-    std::array<int64_t, MAX_PLAYER> change{};  // the seat's gold change; 0 for an empty seat
+    std::array<int64_t, MAX_PLAYER> change{};   // the seat's gold change; 0 for an empty seat
     std::array<RemainCard, MAX_PLAYER> remain;  // filled for the seats that were checked
     int penaltyByOne = -1;                      // the seat that pays for everybody, or -1
   };
@@ -68,8 +68,7 @@ class SamSettlement {
 
   // An announced Sâm of `announcer` kept (`success`) or broken in table mode `mode`: the
   // announcer wins or pays 20 stakes per opponent of the mode, each other seat the opposite.
-  static Result FinishNotifySam(const Hands& hands, int announcer, int mode, int bet,
-                                bool success);
+  static Result FinishNotifySam(const Hands& hands, int announcer, int mode, int bet, bool success);
   // The announcer's factor: 20, 40 or 60 stakes for one, two or three opponents.
   static int NotifySamFactor(int mode);
 

@@ -35,9 +35,9 @@ TEST(Multicast, SubscriptionLeavesOnDestructionAndCanUnsubscribeItselfWhileCalle
 
   auto holder = std::make_unique<engine::Subscription>();
   *holder = engine::Subscription(source, std::function<void()>([&] {
-    ++hits;
-    holder->Reset();
-  }));
+                                   ++hits;
+                                   holder->Reset();
+                                 }));
   source.Invoke();
   source.Invoke();
   EXPECT_EQ(hits, 2);

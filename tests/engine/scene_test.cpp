@@ -70,7 +70,7 @@ TEST_F(SceneTest, TopMostActiveButtonTakesTheClickAndChildrenBubbleUp) {
   int back = 0, front = 0;
   root->Find("Back")->Get<Button>()->on_click = [&] { ++back; };
   root->Find("Front")->Get<Button>()->on_click = [&] { ++front; };
-  Press({0, 0}, {0, 0});   // on the icon inside the front button
+  Press({0, 0}, {0, 0});      // on the icon inside the front button
   Press({120, 0}, {120, 0});  // only the back button is there
   EXPECT_EQ(front, 1);
   EXPECT_EQ(back, 1);

@@ -96,8 +96,7 @@ TEST(SqlitePrefs, SigkillDuringABurstLosesNoCompletedWrite) {
   const int last = store->GetInt("last", -1);
   EXPECT_GE(last, last_done);
   for (int i = std::max(0, last - 499); i <= last; ++i) {
-    EXPECT_EQ(store->GetString("key_" + std::to_string(i % 500), ""),
-              "value_" + std::to_string(i));
+    EXPECT_EQ(store->GetString("key_" + std::to_string(i % 500), ""), "value_" + std::to_string(i));
   }
 }
 

@@ -15,8 +15,10 @@ class EnvGuard {
     if (const char* v = std::getenv(name)) value_ = v, had_ = true;
   }
   ~EnvGuard() {
-    if (had_) setenv(name_, value_.c_str(), 1);
-    else unsetenv(name_);
+    if (had_)
+      setenv(name_, value_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "engine/random.hpp"
-#include "platform/ad_service.hpp"
 #include "engine/singleton.hpp"
+#include "platform/ad_service.hpp"
 #include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"

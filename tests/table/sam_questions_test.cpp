@@ -63,7 +63,7 @@ TEST(SamQuestionsTest, EachQuestionOnAHand) {
       {3, "2h 3d 4c 5s 6h 7d 8c 9s 10h Jd", true},
       {3, "2d 3d 4c 5s 6h 7d 8c 9s 10h Jd", false},
       {4, "3s 4c 5s 6h 7d 8c 9s 10h Jd Qd", true},
-      {5, "3h 4h 5h 6h 7d 8c 9s 10s Jc Qc", true},   // five red, five black
+      {5, "3h 4h 5h 6h 7d 8c 9s 10s Jc Qc", true},  // five red, five black
       {5, "3h 4h 5h 6h 7c 8c 9s 10s Jc Qc", false},
       {6, "Ah Ad Ac 5s 6h 7d 8c 9s 10h Jd", true},
       {6, "Ah Ad Ac As 6h 7d 8c 9s 10h Jd", false},

@@ -32,7 +32,8 @@ struct Table {
 
 TEST(SamSettlementTest, RemainCardMarksTwosThenFourOfAKind) {
   const CardList hand = Hand("2h 2s 7h 7d 7c 7s 9h");
-  const auto r = SamSettlement::DoCheckRemainCard(std::span<const uint8_t>(hand.data(), hand.size()));
+  const auto r =
+      SamSettlement::DoCheckRemainCard(std::span<const uint8_t>(hand.data(), hand.size()));
   EXPECT_TRUE(r.g_bTrappCardTwo);
   EXPECT_EQ(r.g_ListCardTwos.size(), 2);
   EXPECT_TRUE(r.g_bTrappFourKind);
@@ -45,8 +46,8 @@ TEST(SamSettlementTest, RemainCardMarksTwosThenFourOfAKind) {
   EXPECT_TRUE(t.g_bTrappFourKind);
   EXPECT_EQ(t.g_ListCardMarks.size(), 8);
   const CardList three = Hand("7h 7d 7c");
-  EXPECT_FALSE(SamSettlement::DoCheckRemainCard(std::span<const uint8_t>(three.data(), 3))
-                   .g_bTrappFourKind);
+  EXPECT_FALSE(
+      SamSettlement::DoCheckRemainCard(std::span<const uint8_t>(three.data(), 3)).g_bTrappFourKind);
   EXPECT_FALSE(SamSettlement::DoCheckRemainCard({}).g_bTrappCardTwo);
 }
 
@@ -79,27 +80,51 @@ INSTANTIATE_TEST_SUITE_P(
         // 3, 5 and 10 cards, nothing special: 3, 5 and 10 + 10 for never playing.
         FinishCase{"ThreeFiveTen",
                    {"", "3h 5d 8c", "3c 4h 6s 8h 9d", "3s 4d 5h 6c 8s 9c Jh Qd Kc Ks"},
-                   0, false, -1, {28, -3, -5, -20}, -1},
+                   0,
+                   false,
+                   -1,
+                   {28, -3, -5, -20},
+                   -1},
         // Two twos and four sevens among seven cards: 7 + 30 + 15.
         FinishCase{"TwosAndFourOfAKind",
                    {"2h 2s 7h 7d 7c 7s 9h", "", "-", "3c"},
-                   1, false, -1, {-52, 53, 0, -1}, -1},
+                   1,
+                   false,
+                   -1,
+                   {-52, 53, 0, -1},
+                   -1},
         // Two four-of-a-kinds cost 15 once.
         FinishCase{"TwoFourOfAKinds",
                    {"", "7h 7d 7c 7s 9h 9d 9c 9s", "-", "-"},
-                   0, false, -1, {8 + 15, -(8 + 15), 0, 0}, -1},
+                   0,
+                   false,
+                   -1,
+                   {8 + 15, -(8 + 15), 0, 0},
+                   -1},
         // Ten cards with a two: 10 + 15 + 10.
         FinishCase{"TenCardsWithTwo",
                    {"3h", "", "3d 4h 5c 6s 7h 8d 9c 10s Jh 2c", "-"},
-                   1, false, -1, {-1, 36, -35, 0}, -1},
+                   1,
+                   false,
+                   -1,
+                   {-1, 36, -35, 0},
+                   -1},
         // Going out on twos: the winner pays each seat stake × (10 − cards left).
         FinishCase{"FinishOnTwos",
                    {"3h 4d", "", "3c 4h 6s 8h 9d 2c", "3s 4s 5s 6s 7s 8s 9s 10s Js Qs"},
-                   1, true, -1, {8, -8 - 4 - 0, 4, 0}, -1},
+                   1,
+                   true,
+                   -1,
+                   {8, -8 - 4 - 0, 4, 0},
+                   -1},
         // The warned winner: one seat pays everybody's losses, the others nothing.
         FinishCase{"PenaltyByOne",
                    {"", "3h 5d 8c", "3c 4h 6s 8h 9d", "3s 4d 5h 6c 8s 9c Jh Qd Kc Ks"},
-                   0, false, 2, {28, 0, -28, 0}, 2}),
+                   0,
+                   false,
+                   2,
+                   {28, 0, -28, 0},
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SamSettlementTest, FinishSpecialAgainstTwoBots) {

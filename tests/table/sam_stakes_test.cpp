@@ -34,11 +34,11 @@ struct CorrectionCase {
 
 TEST(SamStakesTest, CorrectionBet) {
   const CorrectionCase cases[] = {
-      {100000, 10000, 5000},      // needs 150000; 5000 needs 75000
-      {14999, 1000, 1000},        // cannot go lower
-      {0, 1000000, 1000},         // nothing affordable: the first level
-      {1000000000, 5000, 5000},   // affordable: kept
-      {7500000, 1000000, 500000}, // the highest affordable level below
+      {100000, 10000, 5000},       // needs 150000; 5000 needs 75000
+      {14999, 1000, 1000},         // cannot go lower
+      {0, 1000000, 1000},          // nothing affordable: the first level
+      {1000000000, 5000, 5000},    // affordable: kept
+      {7500000, 1000000, 500000},  // the highest affordable level below
       {749999, 100000, 10000},
   };
   for (const auto& c : cases) {
@@ -69,8 +69,8 @@ TEST(SamStakesTest, LevelsAndSlider) {
   EXPECT_EQ(SamStakes::MaxAffordableIndex(15000000), 6);
   // Values: below 1/12 the first level, above 11/12 the last, between, the nearest sixth.
   const std::vector<std::pair<float, int>> slider{
-      {0.f, 0}, {0.08f, 0}, {0.09f, 1}, {1.f / 6.f, 1}, {0.24f, 1}, {0.26f, 2}, {0.5f, 3},
-      {0.74f, 4}, {0.76f, 5}, {0.91f, 5}, {0.92f, 6}, {1.f, 6}};
+      {0.f, 0},  {0.08f, 0}, {0.09f, 1}, {1.f / 6.f, 1}, {0.24f, 1}, {0.26f, 2},
+      {0.5f, 3}, {0.74f, 4}, {0.76f, 5}, {0.91f, 5},     {0.92f, 6}, {1.f, 6}};
   for (auto [v, level] : slider) EXPECT_EQ(SamStakes::SliderLevel(v), level) << v;
   for (int i = 0; i < 7; ++i) EXPECT_EQ(SamStakes::SliderLevel(SamStakes::SliderValue(i)), i);
   EXPECT_EQ(SamStakes::SliderValue(6), 1.f);
@@ -79,8 +79,8 @@ TEST(SamStakesTest, LevelsAndSlider) {
 
 TEST(SamStakesTest, TableNamesAndLooks) {
   const std::vector<std::pair<int, const char*>> names{
-      {1000, "Nghiệp dư"}, {5000, "Tập sự"},     {10000, "Cao thủ"},     {50000, "PRO"},
-      {100000, "Thần bài"}, {500000, "VIP"}, {1000000, "SUPER VIP"}};
+      {1000, "Nghiệp dư"},  {5000, "Tập sự"}, {10000, "Cao thủ"},    {50000, "PRO"},
+      {100000, "Thần bài"}, {500000, "VIP"},  {1000000, "SUPER VIP"}};
   for (auto [bet, name] : names) EXPECT_EQ(SamStakes::GetTableName(bet), name);
   EXPECT_FALSE(SamStakes::IsVipTable(5000));
   EXPECT_TRUE(SamStakes::IsVipTable(10000));

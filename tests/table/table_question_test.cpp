@@ -134,8 +134,9 @@ TEST_F(TableQuestionTest, TheNextHandSettlesTheBet) {
     const char* win;  // the amount shown
   };
   const Case cases[] = {
-      {7, 5'000, {6, 19, 32, 45, 0, 2, 3, 4, 8, 9}, true, 500'000, "+500.000"},  // four sevens, 1 : 100
-      {0, 1'000, {1, 14, 2, 3, 4, 5, 6, 7, 8, 9}, false, 0, ""},  // two twos: not one
+      {7, 5'000, {6, 19, 32, 45, 0, 2, 3, 4, 8, 9}, true, 500'000, "+500.000"},  // four sevens, 1 :
+                                                                                 // 100
+      {0, 1'000, {1, 14, 2, 3, 4, 5, 6, 7, 8, 9}, false, 0, ""},           // two twos: not one
       {3, 1'000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, 5'000, "+5.000"},  // the two of hearts
   };
   InPlay(1'000'000);

@@ -104,7 +104,9 @@ struct Corrupt {
 
 class TableResumeCorrupt : public TableResumeTest, public ::testing::WithParamInterface<Corrupt> {};
 
-void PrintTo(const Corrupt& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Corrupt& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The four-seat lead of the first test, spoilt.
 Stored Spoilt(std::vector<std::pair<const char*, const char*>> texts,
@@ -137,22 +139,23 @@ TEST_P(TableResumeCorrupt, StartsANewMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TableResumeCorrupt,
-    ::testing::Values(
-        Corrupt{"NoCards", Spoilt({{"sam_player_1", "0"}}), "sam_player_1"},
-        Corrupt{"NotACard", Spoilt({{"sam_player_3", "77-0"}}), "sam_player_3"},
-        Corrupt{"CardTwice", Spoilt({{"sam_player_3", "40-0"}}), "sam_player_3"},
-        Corrupt{"TableNoPlay", Spoilt({{"sam_card_in_table", "8-9"}},
-                       {{"sam_id_last_block", 2}, {"sam_cp_block", 2}, {"sam_fight_turn", 3}}),
-                "sam_card_in_table"},
-        Corrupt{"AnnouncerAway", Spoilt({}, {{"sam_match_mode", 1}}), "sam_p_notify"},
-        // Saved during the deal of a match after a four-seat one: its turn was seat 3, and the
-        // table has since become a two-seat one.
-        Corrupt{"TurnOfASeatGone",
-                {Config::MODE_SOLO,
-                 {{"sam_player_0", "0-1-2-3-4-5-6-7-8-9-0"},
-                  {"sam_player_2", "13-14-15-16-17-18-19-20-21-22-0"}},
-                 {{"sam_fight_turn", 3}}},
-                "sam_fight_turn"}),
+    ::testing::Values(Corrupt{"NoCards", Spoilt({{"sam_player_1", "0"}}), "sam_player_1"},
+                      Corrupt{"NotACard", Spoilt({{"sam_player_3", "77-0"}}), "sam_player_3"},
+                      Corrupt{"CardTwice", Spoilt({{"sam_player_3", "40-0"}}), "sam_player_3"},
+                      Corrupt{"TableNoPlay",
+                              Spoilt({{"sam_card_in_table", "8-9"}}, {{"sam_id_last_block", 2},
+                                                                      {"sam_cp_block", 2},
+                                                                      {"sam_fight_turn", 3}}),
+                              "sam_card_in_table"},
+                      Corrupt{"AnnouncerAway", Spoilt({}, {{"sam_match_mode", 1}}), "sam_p_notify"},
+                      // Saved during the deal of a match after a four-seat one: its turn was seat
+                      // 3, and the table has since become a two-seat one.
+                      Corrupt{"TurnOfASeatGone",
+                              {Config::MODE_SOLO,
+                               {{"sam_player_0", "0-1-2-3-4-5-6-7-8-9-0"},
+                                {"sam_player_2", "13-14-15-16-17-18-19-20-21-22-0"}},
+                               {{"sam_fight_turn", 3}}},
+                              "sam_fight_turn"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Closing the application during the deal stores the match; the next table continues it in

@@ -74,8 +74,9 @@ Image Frame(float w, float h, float radius, Paint fill, Rgba border, float borde
   if (glow.a > 0) p.FillRoundRect(0, 0, W, H, R, glow);
   const float inset = glow.a > 0 ? 3 * kPpu : 0;
   p.FillRoundRect(inset, inset, W - 2 * inset, H - 2 * inset, R, fill);
-  if (B > 0) p.StrokeRoundRect(inset + B / 2, inset + B / 2, W - 2 * inset - B, H - 2 * inset - B,
-                               R - B / 2, B, border);
+  if (B > 0)
+    p.StrokeRoundRect(inset + B / 2, inset + B / 2, W - 2 * inset - B, H - 2 * inset - B, R - B / 2,
+                      B, border);
   const int slice = static_cast<int>(R + inset + B + 2);
   img.SetSlice(slice, slice, slice, slice);
   return img;
@@ -92,8 +93,8 @@ Image ButtonArt(uint32_t top, uint32_t bottom, uint32_t lip) {
   p.FillRoundRect(0, L, W, H - L, R, Hex(lip));
   p.FillRoundRect(0, 0, W, H - L, R, Paint::Vertical(0, Hex(top), H - L, Hex(bottom)));
   p.FillRoundRect(R * 0.5f, 3 * kPpu, W - R, (H - L) * 0.42f, R * 0.7f, Hex(0xffffff, 0.28f));
-  p.StrokeRoundRect(1.5f * kPpu, 1.5f * kPpu, W - 3 * kPpu, H - L - 3 * kPpu, R - kPpu,
-                    1.5f * kPpu, Hex(0xffffff, 0.35f));
+  p.StrokeRoundRect(1.5f * kPpu, 1.5f * kPpu, W - 3 * kPpu, H - L - 3 * kPpu, R - kPpu, 1.5f * kPpu,
+                    Hex(0xffffff, 0.35f));
   const int sl = static_cast<int>(R + 4);
   img.SetSlice(sl, sl, sl, sl + static_cast<int>(L));
   return img;
@@ -109,8 +110,8 @@ Image Glow() {
   Image img = ArtCanvas(128, 128);
   Painter p(img);
   const float s = 128 * kPpu;
-  p.FillCircle(s / 2, s / 2, s / 2, Paint::Radial(s / 2, s / 2, s / 2, Hex(0xfff2b3, 0.9f),
-                                                  Hex(0xffcc33, 0.f)));
+  p.FillCircle(s / 2, s / 2, s / 2,
+               Paint::Radial(s / 2, s / 2, s / 2, Hex(0xfff2b3, 0.9f), Hex(0xffcc33, 0.f)));
   return img;
 }
 
@@ -118,8 +119,12 @@ Image Arrow() {
   Image img = ArtCanvas(48, 48);
   Painter p(img);
   const float s = 48 * kPpu;
-  p.FillPolygon({{s * 0.5f, s * 0.95f}, {s * 0.1f, s * 0.5f}, {s * 0.32f, s * 0.5f},
-                 {s * 0.32f, s * 0.08f}, {s * 0.68f, s * 0.08f}, {s * 0.68f, s * 0.5f},
+  p.FillPolygon({{s * 0.5f, s * 0.95f},
+                 {s * 0.1f, s * 0.5f},
+                 {s * 0.32f, s * 0.5f},
+                 {s * 0.32f, s * 0.08f},
+                 {s * 0.68f, s * 0.08f},
+                 {s * 0.68f, s * 0.5f},
                  {s * 0.9f, s * 0.5f}},
                 Paint::Vertical(0, Hex(0xfff27a), s, Hex(0xffa200)));
   return img;
@@ -142,8 +147,9 @@ Image Backdrop(const BackdropStyle& st) {
                     Hex(0xf2c14e, st.lattice_alpha));
     }
   }
-  p.FillRect(0, 0, w, h, Paint::Radial(w / 2, h / 2, w * st.vignette_radius, Hex(0x000000, 0.f),
-                                       Hex(0x000000, st.vignette_alpha)));
+  p.FillRect(0, 0, w, h,
+             Paint::Radial(w / 2, h / 2, w * st.vignette_radius, Hex(0x000000, 0.f),
+                           Hex(0x000000, st.vignette_alpha)));
   return img;
 }
 
@@ -163,15 +169,15 @@ void RegisterInterface(SpriteFactory& f) {
     return Frame(120, 64, 26, Hex(0x140a06, 0.88f), Hex(0xf2c14e, 0.9f), 2, kNone);
   });
   f.Register("panel_frame", [](const std::string&) {
-    return Frame(160, 160, 28, Paint::Vertical(0, Hex(0x5a1410), 320, Hex(0x2e0806)),
-                 Hex(0xf2c14e), 3, Hex(0x000000, 0.35f));
+    return Frame(160, 160, 28, Paint::Vertical(0, Hex(0x5a1410), 320, Hex(0x2e0806)), Hex(0xf2c14e),
+                 3, Hex(0x000000, 0.35f));
   });
   f.Register("panel_inner", [](const std::string&) {
     return Frame(80, 80, 16, Hex(0x000000, 0.28f), Hex(0xf2c14e, 0.35f), 1.5f, kNone);
   });
   f.Register("panel_title", [](const std::string&) {
-    return Frame(200, 56, 24, Paint::Vertical(0, Hex(0xffd86b), 112, Hex(0xe0a21b)),
-                 Hex(0x8a5200), 2, kNone);
+    return Frame(200, 56, 24, Paint::Vertical(0, Hex(0xffd86b), 112, Hex(0xe0a21b)), Hex(0x8a5200),
+                 2, kNone);
   });
   f.Register("bar_bg", [](const std::string&) {
     return Frame(60, 20, 10, Hex(0x000000, 0.5f), Hex(0xffffff, 0.25f), 1, kNone);
@@ -184,12 +190,17 @@ void RegisterInterface(SpriteFactory& f) {
     img.SetSlice(20, 19, 20, 19);  // its rounded ends, for bars that grow in width
     return img;
   });
-  f.Register("btn_green", [](const std::string&) { return ButtonArt(0x6fdc3c, 0x2b9a17, 0x1a5c0e); });
-  f.Register("btn_orange", [](const std::string&) { return ButtonArt(0xffc247, 0xf07d0c, 0x9a4a00); });
+  f.Register("btn_green",
+             [](const std::string&) { return ButtonArt(0x6fdc3c, 0x2b9a17, 0x1a5c0e); });
+  f.Register("btn_orange",
+             [](const std::string&) { return ButtonArt(0xffc247, 0xf07d0c, 0x9a4a00); });
   f.Register("btn_red", [](const std::string&) { return ButtonArt(0xff6a5c, 0xd0261c, 0x7d120b); });
-  f.Register("btn_blue", [](const std::string&) { return ButtonArt(0x5cc8ff, 0x1a73d9, 0x0d3f80); });
-  f.Register("btn_gray", [](const std::string&) { return ButtonArt(0xc9c9c9, 0x8a8a8a, 0x4d4d4d); });
-  f.Register("btn_purple", [](const std::string&) { return ButtonArt(0xc58cff, 0x7b3fd9, 0x45208a); });
+  f.Register("btn_blue",
+             [](const std::string&) { return ButtonArt(0x5cc8ff, 0x1a73d9, 0x0d3f80); });
+  f.Register("btn_gray",
+             [](const std::string&) { return ButtonArt(0xc9c9c9, 0x8a8a8a, 0x4d4d4d); });
+  f.Register("btn_purple",
+             [](const std::string&) { return ButtonArt(0xc58cff, 0x7b3fd9, 0x45208a); });
   f.Register("btn_close", [](const std::string&) {
     Image img = ArtCanvas(52, 52);
     Painter p(img);

@@ -17,7 +17,9 @@ namespace {
 constexpr float kPpu = kArtPpu;
 constexpr float kPi = 3.14159265f;
 
-float Luma(Rgba c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Rgba c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // A colour at t (0 top .. 1 bottom) of a three-stop gradient.
 Rgba Ramp(Rgba top, Rgba mid, Rgba bottom, float t) {
@@ -27,8 +29,8 @@ Rgba Ramp(Rgba top, Rgba mid, Rgba bottom, float t) {
 struct LetterStyle {
   Rgba top, mid, bottom;  // the fill, top to bottom of the letters
   Rgba outline;
-  float outline_width;    // pixels
-  Rgba shine;             // a thin light line across the upper half of the letters
+  float outline_width;  // pixels
+  Rgba shine;           // a thin light line across the upper half of the letters
 };
 
 // Bold lettering filled with a vertical gradient inside its outline, fitted to `max_w` pixels
@@ -109,15 +111,23 @@ void Ribbon(Painter& p, float x, float y, float w, float h, const RibbonStyle& s
   const float tw = h * 0.62f, drop = h * 0.22f;
   const Rgba tail = Hex(s.tail), fold = Mix(Hex(s.tail), Hex(0x000000), 0.45f);
   // Left tail, its notch, and the fold that tucks it behind the band.
-  p.FillPolygon({{x + tw * 0.55f, y + drop}, {x - tw * 0.45f, y + drop}, {x - tw * 0.05f, cy + drop},
-                 {x - tw * 0.45f, y + h + drop}, {x + tw * 0.55f, y + h + drop}},
+  p.FillPolygon({{x + tw * 0.55f, y + drop},
+                 {x - tw * 0.45f, y + drop},
+                 {x - tw * 0.05f, cy + drop},
+                 {x - tw * 0.45f, y + h + drop},
+                 {x + tw * 0.55f, y + h + drop}},
                 Paint::Vertical(y, Mix(tail, Hex(0xffffff), 0.12f), y + h + drop, tail));
-  p.FillPolygon({{x, y + h - 2}, {x + tw * 0.55f, y + h + drop}, {x + tw * 0.55f, y + h - 2}}, fold);
+  p.FillPolygon({{x, y + h - 2}, {x + tw * 0.55f, y + h + drop}, {x + tw * 0.55f, y + h - 2}},
+                fold);
   const float r = x + w;
-  p.FillPolygon({{r - tw * 0.55f, y + drop}, {r + tw * 0.45f, y + drop}, {r + tw * 0.05f, cy + drop},
-                 {r + tw * 0.45f, y + h + drop}, {r - tw * 0.55f, y + h + drop}},
+  p.FillPolygon({{r - tw * 0.55f, y + drop},
+                 {r + tw * 0.45f, y + drop},
+                 {r + tw * 0.05f, cy + drop},
+                 {r + tw * 0.45f, y + h + drop},
+                 {r - tw * 0.55f, y + h + drop}},
                 Paint::Vertical(y, Mix(tail, Hex(0xffffff), 0.12f), y + h + drop, tail));
-  p.FillPolygon({{r, y + h - 2}, {r - tw * 0.55f, y + h + drop}, {r - tw * 0.55f, y + h - 2}}, fold);
+  p.FillPolygon({{r, y + h - 2}, {r - tw * 0.55f, y + h + drop}, {r - tw * 0.55f, y + h - 2}},
+                fold);
   // The band.
   const float rad = h * 0.22f;
   p.FillRoundRect(x - 3, y - 3, w + 6, h + 6, rad + 3, Hex(s.rim));
@@ -127,14 +137,14 @@ void Ribbon(Painter& p, float x, float y, float w, float h, const RibbonStyle& s
   p.StrokeRoundRect(x + 6, y + 6, w - 12, h - 12, rad * 0.7f, 1.6f, Hex(s.rim, 0.55f));
 }
 
-const LetterStyle kGoldLetters{Hex(0xfffbd0), Hex(0xffd23a), Hex(0xe57c00), Hex(0x4a1200), 5.f,
-                                   Hex(0xffffff, 0.45f)};
-const LetterStyle kSilverLetters{Hex(0xffffff), Hex(0xd8e3ef), Hex(0x8ea3ba), Hex(0x141c2b),
-                                     5.f, Hex(0xffffff, 0.35f)};
-const LetterStyle kIceLetters{Hex(0xf4fdff), Hex(0xbfe9ff), Hex(0x5aa7d8), Hex(0x0b2036), 5.f,
-                                  Hex(0xffffff, 0.4f)};
-const LetterStyle kFireLetters{Hex(0xfff0b0), Hex(0xff9a2a), Hex(0xc22a00), Hex(0x1e0600), 5.f,
-                                   Hex(0xffffff, 0.35f)};
+const LetterStyle kGoldLetters{Hex(0xfffbd0), Hex(0xffd23a), Hex(0xe57c00),
+                               Hex(0x4a1200), 5.f,           Hex(0xffffff, 0.45f)};
+const LetterStyle kSilverLetters{Hex(0xffffff), Hex(0xd8e3ef), Hex(0x8ea3ba),
+                                 Hex(0x141c2b), 5.f,           Hex(0xffffff, 0.35f)};
+const LetterStyle kIceLetters{Hex(0xf4fdff), Hex(0xbfe9ff), Hex(0x5aa7d8),
+                              Hex(0x0b2036), 5.f,           Hex(0xffffff, 0.4f)};
+const LetterStyle kFireLetters{Hex(0xfff0b0), Hex(0xff9a2a), Hex(0xc22a00),
+                               Hex(0x1e0600), 5.f,           Hex(0xffffff, 0.35f)};
 
 struct Stamp {
   const char* text;

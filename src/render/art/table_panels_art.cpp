@@ -29,19 +29,25 @@ Image RankMedal(int place) {
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   // Two ribbon tails behind.
-  p.FillPolygon({{c - s * 0.28f, c}, {c - s * 0.06f, c}, {c - s * 0.14f, s * 0.98f},
-                 {c - s * 0.22f, s * 0.88f}, {c - s * 0.34f, s * 0.94f}},
+  p.FillPolygon({{c - s * 0.28f, c},
+                 {c - s * 0.06f, c},
+                 {c - s * 0.14f, s * 0.98f},
+                 {c - s * 0.22f, s * 0.88f},
+                 {c - s * 0.34f, s * 0.94f}},
                 Hex(0xb3202a));
-  p.FillPolygon({{c + s * 0.28f, c}, {c + s * 0.06f, c}, {c + s * 0.14f, s * 0.98f},
-                 {c + s * 0.22f, s * 0.88f}, {c + s * 0.34f, s * 0.94f}},
+  p.FillPolygon({{c + s * 0.28f, c},
+                 {c + s * 0.06f, c},
+                 {c + s * 0.14f, s * 0.98f},
+                 {c + s * 0.22f, s * 0.88f},
+                 {c + s * 0.34f, s * 0.94f}},
                 Hex(0x8c1620));
   p.FillCircle(c, c - s * 0.04f, s * 0.36f, Hex(m.dark));
-  p.FillCircle(c, c - s * 0.06f, s * 0.34f,
-               Paint::Linear(c - s * 0.3f, s * 0.1f, Hex(m.light), c + s * 0.3f, s * 0.8f,
-                             Hex(m.dark)));
-  p.FillCircle(c, c - s * 0.06f, s * 0.26f,
-               Paint::Linear(c + s * 0.2f, s * 0.1f, Hex(m.light), c - s * 0.2f, s * 0.7f,
-                             Hex(m.mid)));
+  p.FillCircle(
+      c, c - s * 0.06f, s * 0.34f,
+      Paint::Linear(c - s * 0.3f, s * 0.1f, Hex(m.light), c + s * 0.3f, s * 0.8f, Hex(m.dark)));
+  p.FillCircle(
+      c, c - s * 0.06f, s * 0.26f,
+      Paint::Linear(c + s * 0.2f, s * 0.1f, Hex(m.light), c - s * 0.2f, s * 0.7f, Hex(m.mid)));
   p.Text(std::to_string(place), c, c - s * 0.07f, s * 0.36f, Hex(m.text), 0, FontFace::kBold);
   p.FillEllipse(c - s * 0.12f, c - s * 0.26f, s * 0.1f, s * 0.05f, Hex(0xffffff, 0.5f));
   p.DropShadow(0, 1.5f * kPpu, 2 * kPpu, Hex(0x000000, 0.5f));
@@ -94,8 +100,7 @@ Image SliderHandle() {
   Painter p(img);
   const float s = size * kPpu, c = s / 2;
   p.FillCircle(c, c, s * 0.44f, Hex(0x6a3300));
-  p.FillCircle(c, c, s * 0.4f,
-               Paint::Linear(0, 0, Hex(0xfff3a8), s, s, Hex(0xd98a00)));
+  p.FillCircle(c, c, s * 0.4f, Paint::Linear(0, 0, Hex(0xfff3a8), s, s, Hex(0xd98a00)));
   p.FillCircle(c, c, s * 0.3f, Paint::Linear(s, 0, Hex(0xffd23a), 0, s, Hex(0xf5a800)));
   p.FillStar(c, c, s * 0.2f, s * 0.09f, 5, 0.f, Hex(0xfff8d8));
   p.FillEllipse(c - s * 0.12f, c - s * 0.2f, s * 0.12f, s * 0.06f, Hex(0xffffff, 0.6f));
@@ -111,10 +116,10 @@ Image ModeSeats(int seats) {
   Painter p(img);
   const float s = kPpu, cx = w * s / 2, cy = h * s / 2;
   p.FillEllipse(cx, cy + 2 * s, 30 * s, 16 * s, Hex(0x000000, 0.3f));
-  p.FillEllipse(cx, cy, 30 * s, 16 * s, Paint::Vertical(cy - 16 * s, Hex(0xd99a3a), cy + 16 * s,
-                                                        Hex(0x7a4210)));
-  p.FillEllipse(cx, cy, 25 * s, 12 * s, Paint::Radial(cx, cy - 3 * s, 26 * s, Hex(0x36b36a),
-                                                      Hex(0x125a34)));
+  p.FillEllipse(cx, cy, 30 * s, 16 * s,
+                Paint::Vertical(cy - 16 * s, Hex(0xd99a3a), cy + 16 * s, Hex(0x7a4210)));
+  p.FillEllipse(cx, cy, 25 * s, 12 * s,
+                Paint::Radial(cx, cy - 3 * s, 26 * s, Hex(0x36b36a), Hex(0x125a34)));
   struct Place {
     float x, y;
   };
@@ -147,8 +152,7 @@ void RegisterTablePanels(SpriteFactory& f) {
                  Hex(0xf2c14e, 0.35f), 1.5f, none);
   });
   f.Register("board_row_me", [none](const std::string&) {
-    return Frame(120, 60, 16,
-                 Paint::Vertical(0, Hex(0xffd86b, 0.3f), 120, Hex(0xb5651d, 0.28f)),
+    return Frame(120, 60, 16, Paint::Vertical(0, Hex(0xffd86b, 0.3f), 120, Hex(0xb5651d, 0.28f)),
                  Hex(0xffe27a, 0.95f), 2.5f, none);
   });
   f.RegisterPrefix("board_rank_", [](const std::string& name) {
@@ -171,8 +175,8 @@ void RegisterTablePanels(SpriteFactory& f) {
                  Hex(0xb98a4a, 0.7f), 2.f, none);
   });
   f.Register("mode_tile_on", [](const std::string&) {
-    return Frame(120, 80, 18, Paint::Vertical(0, Hex(0xd2452f), 160, Hex(0x7a1a10)),
-                 Hex(0xffd86b), 3.f, Hex(0xffd24a, 0.55f));
+    return Frame(120, 80, 18, Paint::Vertical(0, Hex(0xd2452f), 160, Hex(0x7a1a10)), Hex(0xffd86b),
+                 3.f, Hex(0xffd24a, 0.55f));
   });
   f.RegisterPrefix("mode_seats_", [](const std::string& name) {
     return ModeSeats(std::atoi(name.c_str() + std::string("mode_seats_").size()));

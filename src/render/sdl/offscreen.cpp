@@ -11,7 +11,9 @@ namespace {
 class SoftwareRenderer final : public OffscreenRenderer {
  public:
   SoftwareRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
-      : surface_(surface), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer, true)) {
+      : surface_(surface),
+        renderer_(renderer),
+        drawer_(std::make_unique<SdlDrawer>(renderer, true)) {
     drawer_->SetDirectTarget(surface_);
   }
   ~SoftwareRenderer() override {

@@ -16,9 +16,13 @@ namespace render {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
-SDL_Color ToSdl(const Rgba& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color ToSdl(const Rgba& c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 // Cache key of laid-out text: the text and the raw bytes of everything that changes its pixels.
 std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
@@ -29,7 +33,7 @@ std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
     Rgba outline, shadow;
     float r, g, b;
     int32_t bold, align;
-  } k{px,          pixel_scale,  st.size,    st.wrap_width, st.line_spacing, st.outline_width,
+  } k{px,           pixel_scale,  st.size,    st.wrap_width, st.line_spacing, st.outline_width,
       st.shadow_dx, st.shadow_dy, st.outline, st.shadow,     item.color.r,    item.color.g,
       item.color.b, st.bold,      st.align};
   std::string key = *item.text;
@@ -85,8 +89,8 @@ void SdlDrawer::BlendDirect(const Image& img, int x, int y, uint8_t alpha) {
   auto* base = static_cast<uint8_t*>(target_->pixels);
   // The same "over" blend as SDL's: colour s·a + d·(1 − a), alpha a + d·(1 − a), four pixels at
   // a time; x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
-  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128),
-                c255 = _mm_set1_epi16(255), mod = _mm_set1_epi16(alpha);
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255),
+                mod = _mm_set1_epi16(alpha);
   auto div255 = [&](__m128i v) {
     v = _mm_add_epi16(v, c128);
     return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
@@ -100,10 +104,10 @@ void SdlDrawer::BlendDirect(const Image& img, int x, int y, uint8_t alpha) {
   const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   auto blend = [&](__m128i s16, __m128i d16) {
     const __m128i a = alphas(s16);
-    const __m128i src = _mm_or_si128(_mm_andnot_si128(alpha_lane, s16),
-                                     _mm_and_si128(alpha_lane, c255));
-    return div255(_mm_add_epi16(_mm_mullo_epi16(src, a),
-                                _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
+    const __m128i src =
+        _mm_or_si128(_mm_andnot_si128(alpha_lane, s16), _mm_and_si128(alpha_lane, c255));
+    return div255(
+        _mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
   };
   const int n = x1 - x0;
   for (int py = y0; py < y1; ++py) {
@@ -155,8 +159,8 @@ void SdlDrawer::ToCanvas(float px, float py, float& cx, float& cy) const {
 }
 
 SDL_Texture* SdlDrawer::Upload(const Image& img) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     img.w, img.h);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w, img.h);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -250,9 +254,15 @@ void SdlDrawer::Draw(const DrawList& list) {
       clipped = item.clip.enabled;
     }
     switch (item.kind) {
-      case DrawItem::Kind::kSprite: DrawSprite(item); break;
-      case DrawItem::Kind::kText: DrawText(item); break;
-      case DrawItem::Kind::kSolid: DrawSolid(item); break;
+      case DrawItem::Kind::kSprite:
+        DrawSprite(item);
+        break;
+      case DrawItem::Kind::kText:
+        DrawText(item);
+        break;
+      case DrawItem::Kind::kSolid:
+        DrawSolid(item);
+        break;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -400,8 +410,7 @@ void SdlDrawer::DrawText(const DrawItem& item) {
   if (item.rotation == 0.f) {
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
   } else {
-    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, -item.rotation, nullptr,
-                      SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, e->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
   }
 }
 

@@ -13,19 +13,31 @@ namespace {
 
 int32_t KeyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: return InputEvent::kKeyEscape;
-    case SDLK_AC_BACK: return InputEvent::kKeyEscape;
+    case SDLK_ESCAPE:
+      return InputEvent::kKeyEscape;
+    case SDLK_AC_BACK:
+      return InputEvent::kKeyEscape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return InputEvent::kKeyEnter;
-    case SDLK_BACKSPACE: return InputEvent::kKeyBackspace;
-    case SDLK_DELETE: return InputEvent::kKeyDelete;
-    case SDLK_LEFT: return InputEvent::kKeyLeft;
-    case SDLK_RIGHT: return InputEvent::kKeyRight;
-    case SDLK_HOME: return InputEvent::kKeyHome;
-    case SDLK_END: return InputEvent::kKeyEnd;
-    case SDLK_SPACE: return InputEvent::kKeySpace;
-    case SDLK_TAB: return InputEvent::kKeyTab;
-    default: return InputEvent::kKeyOther;
+    case SDLK_KP_ENTER:
+      return InputEvent::kKeyEnter;
+    case SDLK_BACKSPACE:
+      return InputEvent::kKeyBackspace;
+    case SDLK_DELETE:
+      return InputEvent::kKeyDelete;
+    case SDLK_LEFT:
+      return InputEvent::kKeyLeft;
+    case SDLK_RIGHT:
+      return InputEvent::kKeyRight;
+    case SDLK_HOME:
+      return InputEvent::kKeyHome;
+    case SDLK_END:
+      return InputEvent::kKeyEnd;
+    case SDLK_SPACE:
+      return InputEvent::kKeySpace;
+    case SDLK_TAB:
+      return InputEvent::kKeyTab;
+    default:
+      return InputEvent::kKeyOther;
   }
 }
 
@@ -67,15 +79,24 @@ class WindowRenderer final : public Renderer {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: out.push_back(InputEvent(InputEvent::Kind::kQuit)); break;
+        case SDL_QUIT:
+          out.push_back(InputEvent(InputEvent::Kind::kQuit));
+          break;
         case SDL_WINDOWEVENT:
           switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: out.push_back(InputEvent(InputEvent::Kind::kPause)); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              out.push_back(InputEvent(InputEvent::Kind::kPause));
+              break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: out.push_back(InputEvent(InputEvent::Kind::kResume)); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(InputEvent(InputEvent::Kind::kResize)); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESTORED:
+              out.push_back(InputEvent(InputEvent::Kind::kResume));
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              out.push_back(InputEvent(InputEvent::Kind::kResize));
+              break;
+            default:
+              break;
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -117,7 +138,8 @@ class WindowRenderer final : public Renderer {
           out.push_back(ev);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
     return out;
@@ -130,8 +152,7 @@ class WindowRenderer final : public Renderer {
     SDL_GetWindowSize(window_, &ww, &wh);
     OutputSize(pw, ph);
     drawer_->SetViewport(canvas_w_, canvas_h_, pw, ph);
-    drawer_->ToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh, ev.x,
-                      ev.y);
+    drawer_->ToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh, ev.x, ev.y);
   }
 
   SDL_Window* window_;
