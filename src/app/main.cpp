@@ -19,6 +19,7 @@
 #include "rewards/online_reward_controller.hpp"
 #include "rewards/time_bonus_controller.hpp"
 #include "table/sam_controller.hpp"
+#include "tower/sam_climbing_tower_controller.hpp"
 
 Main* Main::Instance = nullptr;
 
@@ -36,6 +37,8 @@ void Main::Start() {
   Init();
   InitSDK();
   Singleton<HallController>::Instance().AttachMode(Config::GAME_ID_SAM, [this] { GoToGameSam(); });
+  Singleton<HallController>::Instance().AttachMode(Config::GAME_ID_SAM_CLIMBING_TOWER,
+                                                   [this] { GoToGameSamClimbingTower(); });
   RegisterDriverCommands();
   if (OnNotifyInitComplete.HasSubscribers()) OnNotifyInitComplete.Invoke();
 }
@@ -82,6 +85,8 @@ void Main::Update(float delta) {
       Singleton<SamController>::Instance().Update(delta);
       break;
     case GameState::SAM_CT:
+      Singleton<SamClimbingTowerController>::Instance().Update(delta);
+      break;
     case GameState::SAM_LEAGUE:
       break;
   }
@@ -106,16 +111,40 @@ void Main::GoToGameSam() {
   m_GameState = GameState::SAM;
 }
 
+void Main::GoToGameSamClimbingTower() {
+  Singleton<SceneObjectManager>::Instance().SetActiveBackground(true, false);
+  Singleton<HallController>::Instance().Destroy();
+  Singleton<AudioManager>::Instance().StopBGMusic();
+  Singleton<SamClimbingTowerController>::Instance().Init();
+  m_GameState = GameState::SAM_CT;
+}
+
 void Main::RegisterDriverCommands() {
   // Scripts may enter a mode directly, without the lobby's buttons.
   HeadlessDriver::Register("goto", [this](const std::string& text) -> std::string {
     const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
-    if (!cmd.is_object() || cmd.value("mode", "") != "sam") return "goto needs \"mode\": \"sam\"";
+    const std::string mode = cmd.is_object() ? cmd.value("mode", "") : "";
+    if (mode != "sam" && mode != "tower") return "goto needs \"mode\": \"sam\" or \"tower\"";
     if (m_GameState != GameState::HALL) return "goto works from the lobby";
-    GoToGameSam();
+    if (mode == "tower") {
+      GoToGameSamClimbingTower();
+    } else {
+      GoToGameSam();
+    }
     return "";
   });
   SamController::RegisterDriverCommands();
+  // Autoplay drives whichever table is shown.
+  HeadlessDriver::Register("autoplay", [](const std::string& text) -> std::string {
+    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
+    if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
+      return "autoplay needs \"on\": true or false";
+    }
+    const bool on = cmd["on"].get<bool>();
+    Singleton<SamController>::Instance().m_bAutoplay = on;
+    Singleton<SamClimbingTowerController>::Instance().m_bAutoplay = on;
+    return "";
+  });
 }
 
 void Main::OnApplicationPause(bool paused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/color.hpp"
+#include "table/table_layout.hpp"
 
 // The climbing tower's fixed constants: entry, the top floor, the hand line of its table and
 // its templates.
@@ -19,4 +20,7 @@ class Sam_CL_Config {
 
   static constexpr const char* PANEL_PREFAB = "Game/Prefab/Sam_ClimbingTower/Sam_CL_Panel";
   static constexpr const char* PLAYER_PREFAB = "Game/Prefab/Sam_ClimbingTower/Sam_CL_Player";
+
+  // Seats 0 and 2, hand and card placement of the tower table.
+  static const TableLayout& Layout();
 };

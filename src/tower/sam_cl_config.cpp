@@ -1,0 +1,28 @@
+#include "tower/sam_cl_config.hpp"
+
+const TableLayout& Sam_CL_Config::Layout() {
+  static const TableLayout layout = [] {
+    TableLayout l;
+    l.hand = {POS_X_INIT_CARDINHAND, POS_Y_INIT_CARDINHAND, DISTANCE_X_CARDINHAND,
+              COLOR_SHOW_CARD_REMAIN};
+    //           waiting       off-screen     playing        stack         shown
+    //           status        gold labels    played cards
+    l.seats[0] = {{0, -260}, {0, -260},   {-520, -204}, {0, -260},
+                  {0, -130}, {-520, -94}, {70, -376},   {-140, -90}};
+    l.seats[2] = {{0, 270}, {0, 780},   {-40, 262}, {110, 262},
+                  {0, 150}, {-40, 160}, {70, 370},  {-140, 140}};
+    // The two seats the tower never fills keep places off the table.
+    l.seats[1] = {{1070, 20}, {1070, 20}, {1070, 20}, {1070, 20},
+                  {1070, 20}, {1070, 20}, {1070, 20}, {1070, 20}};
+    l.seats[3] = {{-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20},
+                  {-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20}};
+    l.seat_scale = {0.94f, 0.94f, 0.94f, 0.94f};
+    l.stack_scale = {0.86f, 0.86f, 0.86f, 0.86f};
+    l.fight_scale = {0.9f, 0.9f, 0.9f, 0.9f};
+    l.show_scale = {0.9f, 0.9f, 0.9f, 0.9f};
+    l.fight_spacing = 54.f;
+    l.show_spacing = 54.f;
+    return l;
+  }();
+  return layout;
+}
