@@ -4,7 +4,7 @@
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "profile/player_info_controller.hpp"
+#include "services/player_info_controller.hpp"
 #include "table/sam_player.hpp"
 #include "tower/climbing_tower_tournament.hpp"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "lobby/rewarded_video_request.hpp"
+#include "services/rewarded_video_request.hpp"
 #include "table/match_table.hpp"
 #include "tower/climbing_tower_tournament.hpp"
 #include "tower/sam_cl_player.hpp"

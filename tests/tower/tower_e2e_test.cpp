@@ -10,12 +10,12 @@
 #include <iostream>
 #include <string>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "lobby/hall_controller.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
 #include "support/headless_app.hpp"
 #include "tower/climbing_tower_panels.hpp"
 #include "tower/sam_climbing_tower_controller.hpp"
