@@ -7,8 +7,8 @@ const TableLayout& Sam_CL_Config::Layout() {
               COLOR_SHOW_CARD_REMAIN};
     //           waiting       off-screen     playing        stack         shown
     //           status        gold labels    played cards
-    l.seats[0] = {{0, -260}, {0, -260},   {-520, -204}, {0, -260},
-                  {0, -130}, {-520, -94}, {70, -376},   {-140, -90}};
+    l.seats[0] = {{0, -228}, {0, -228},   {-520, -204}, {0, -228},
+                  {0, -106}, {-520, -94}, {70, -376},   {-140, -90}};
     l.seats[2] = {{0, 270}, {0, 780},   {-40, 262}, {110, 262},
                   {0, 150}, {-40, 160}, {70, 370},  {-140, 140}};
     // The two seats the tower never fills keep places off the table.

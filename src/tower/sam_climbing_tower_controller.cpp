@@ -32,6 +32,20 @@ constexpr MatchTable::States kStates{
 
 using Tour = ClimbingTowerTournament;
 
+// The tower's own states by name; the match states are named by the table.
+std::string TowerStateName(int state, const std::string& table) {
+  switch (state) {
+    case SamClimbingTowerController::STATE_NEW_TOURNAMENT:
+      return "STATE_NEW_TOURNAMENT";
+    case SamClimbingTowerController::STATE_REBORN:
+      return "STATE_REBORN";
+    case SamClimbingTowerController::STATE_FINISH_TOURNAMENT:
+      return "STATE_FINISH_TOURNAMENT";
+    default:
+      return table;
+  }
+}
+
 void Toast(const std::string& text, float seconds) {
   if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, seconds);
 }
@@ -77,7 +91,11 @@ void SamClimbingTowerController::Init() {
   m_GameState = STATE_NEW_TOURNAMENT;
   ShowButtonStart(true, false);
   DumpSections::Set("tower", [this] { return DumpTower(); });
-  DumpSections::Set("controller", [this] { return DumpMatch(); });
+  DumpSections::Set("controller", [this] {
+    nlohmann::json match = DumpMatch();
+    match["table_state"] = TowerStateName(m_GameState, match["table_state"].get<std::string>());
+    return match;
+  });
 }
 
 void SamClimbingTowerController::BindTowerWidgets() {
@@ -541,7 +559,7 @@ nlohmann::json SamClimbingTowerController::DumpTower() const {
               {"diamonds", m_LastReward->diamonds},
               {"consolation", m_LastReward->consolation}};
   }
-  return json{{"state_name", StateName(m_GameState)},
+  return json{{"state_name", TowerStateName(m_GameState, StateName(m_GameState))},
               {"state", m_GameState},
               {"floor", m_Tour.g_CurRankClimbingTower},
               {"control_floors", m_Tour.g_RanksControlDealCard},
