@@ -172,12 +172,15 @@ void DailyMissionUI::PlayGame(engine::Node* control) {
 
 void DailyMissionUI::OnPlayGame(int gameId) {
   if (!Main::Instance || !CanPlay(gameId)) return;
-  if (gameId == Config::GAME_ID_SAM) Main::Instance->GoToGameSam();
+  if (gameId == Config::GAME_ID_SAM) {
+    Main::Instance->GoToGameSam();
+  } else if (gameId == Config::GAME_ID_SAM_CLIMBING_TOWER && !TowerLocked()) {
+    Main::Instance->GoToGameSamClimbingTower();
+  }
 }
 
-// The climbing tower joins the game later: until then its missions offer no play control.
 bool DailyMissionUI::CanPlay(int gameId) {
-  return gameId == Config::GAME_ID_SAM;
+  return gameId == Config::GAME_ID_SAM || gameId == Config::GAME_ID_SAM_CLIMBING_TOWER;
 }
 
 bool DailyMissionUI::TowerLocked() {

@@ -111,8 +111,9 @@ TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
 
 TEST_F(HallTest, ModeButtonsWithoutTheirModeStayHidden) {
   BootLobby();
-  // No match mode is attached in this build of the lobby test: no dead buttons.
-  EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower")->active());
+  // The league is not part of the game yet: no dead button. The tower is, unlocked at level 1.
+  EXPECT_TRUE(Node("Modes/BtnPlaySamClimbingTower")->active());
+  EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower/Lock")->active());
   EXPECT_FALSE(Node("Modes/BtnPlaySamLeague")->active());
   int entered = 0;
   Hall().AttachMode(Config::GAME_ID_SAM_LEAGUE, [&] { ++entered; });

@@ -254,8 +254,8 @@ TEST_F(DailyMissionPanelTest, RowsFollowTheSortAndShowTextProgressRewardsAndThei
   EXPECT_FALSE(Active(content, "Row_6/Play"));
   EXPECT_TRUE(Active(content, "Row_5/Play/Mission_5"));
   EXPECT_FALSE(Active(content, "Row_5/Claim"));
-  // The tower does not exist yet: its missions offer no play control.
-  EXPECT_FALSE(Active(content, "Row_9/Play"));
+  // Unlocked, the tower's missions offer their play control.
+  EXPECT_TRUE(Active(content, "Row_9/Play/Mission_9"));
   EXPECT_FALSE(Active(content, "Row_9/Lock"));
   EXPECT_FALSE(Active(ui_->node(), "Frame/StarArea/BtnClaim"));
   EXPECT_FALSE(Active(ui_->node(), "Frame/StarArea/Claimed"));
@@ -328,6 +328,14 @@ TEST_F(DailyMissionPanelTest, APlayControlEntersTheClassicTable) {
   EXPECT_EQ(Dump()["state"], "__SAM__");
 }
 
+TEST_F(DailyMissionPanelTest, ATowerMissionsPlayControlEntersTheTower) {
+  ASSERT_EQ(Click("Buttons/BtnDailyMission"), "");
+  ASSERT_EQ(Click("Row_10/Play/Mission_10"), "");
+  Advance(0.1);
+  EXPECT_EQ(Dump()["state"], "__SAM_CT__");
+  EXPECT_EQ(Dump()["tower"]["state_name"], "STATE_NEW_TOURNAMENT");
+}
+
 TEST_F(DailyMissionPanelTest, TowerMissionsAreLockedBelowTheTowersUnlockLevel) {
   const int level = Singleton<PlayerInfoController>::Instance().g_Level;
   ASSERT_EQ(Config::LEVEL_UNLOCK_SAM_CLIMBING_TOWER, 1);
@@ -340,6 +348,7 @@ TEST_F(DailyMissionPanelTest, TowerMissionsAreLockedBelowTheTowersUnlockLevel) {
   Advance(0.1);
   for (const char* row : {"Row_9", "Row_10", "Row_11"}) {
     EXPECT_TRUE(Active(ui_->m_Content, std::string(row) + "/Lock")) << row;
+    EXPECT_FALSE(Active(ui_->m_Content, std::string(row) + "/Play")) << row;
     EXPECT_EQ(Label(std::string(row) + "/Lock/LockLB"), "Lv. " + std::to_string(level + 4));
   }
   EXPECT_FALSE(Active(ui_->m_Content, "Row_4/Lock"));

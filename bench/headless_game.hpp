@@ -1,0 +1,69 @@
+#pragma once
+
+// The real game booted headless for a benchmark (null renderer, in-memory store, fake clocks,
+// network and web client), in the lobby, with frames stepped at 1/60 s.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/application.hpp"
+#include "platform/clock.hpp"
+#include "platform/prefs.hpp"
+#include "platform/reachability.hpp"
+#include "platform/web_client.hpp"
+
+namespace bench_support {
+
+inline constexpr float kFrame = 1.f / 60.f;
+
+class HeadlessGame {
+ public:
+  HeadlessGame() {
+    std::random_device rd;
+    dir_ = (std::filesystem::temp_directory_path() / ("samloc-bench-" + std::to_string(rd())))
+               .string();
+    std::filesystem::create_directories(dir_);
+    // Nothing leaves the process: an in-memory store, fake clocks, network and web client.
+    platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
+    platform::Clocks::InstallFake();
+    platform::Reachability::InstallFake(false);
+    platform::Web::InstallFake();
+    AppOptions o;
+    o.headless = true;
+    o.use_installed_services = true;
+    o.seed = 1;
+    o.data_dir = dir_;
+    app_ = std::make_unique<Application>(o);
+    std::string error;
+    ok_ = app_->Boot(error);
+    while (ok_ && app_->main().m_GameState != GameState::HALL) app_->Frame(kFrame);
+  }
+  ~HeadlessGame() {
+    app_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  bool ok() const { return ok_; }
+  Application& app() { return *app_; }
+
+  // Frames until `done` holds (at most `limit`); how many were stepped.
+  template <class Done>
+  int FramesUntil(Done done, int limit = 100000) {
+    int n = 0;
+    while (!done() && n < limit) {
+      app_->Frame(kFrame);
+      ++n;
+    }
+    return n;
+  }
+
+ private:
+  std::string dir_;
+  std::unique_ptr<Application> app_;
+  bool ok_ = false;
+};
+
+}  // namespace bench_support
