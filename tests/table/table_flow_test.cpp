@@ -948,7 +948,7 @@ TEST_F(TableFlowTest, AutoplayCommandNeedsOnOrOff) {
   EXPECT_NE(Run(R"({"cmd":"autoplay"})").find("autoplay needs"), std::string::npos);
   EXPECT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
   EXPECT_TRUE(table().m_bAutoplay);
-  EXPECT_NE(Run(R"({"cmd":"goto","mode":"tower"})").find("goto needs"), std::string::npos);
+  EXPECT_NE(Run(R"({"cmd":"goto","mode":"nowhere"})").find("goto needs"), std::string::npos);
 }
 
 }  // namespace
