@@ -21,6 +21,7 @@ void Usage(std::ostream& out) {
          "  --fullscreen           start in full screen (F11 toggles)\n"
          "  --clock ISO            headless: start the device clock at this local time\n"
          "  --offline              headless: the device has no network\n"
+         "  --count-frames         headless: count the frames a window would present (dump)\n"
          "  --assets DIR           the game's assets folder\n"
          "  --help                 this text\n";
 }
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
       options.clock = value("--clock");
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--count-frames") {
+      options.count_frames = true;
     } else {
       std::cerr << "samloc: unknown option " << arg << "\n";
       Usage(std::cerr);
