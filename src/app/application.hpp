@@ -22,6 +22,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::string clock;     // headless: the fake device clock's start (local ISO time)
+  std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run
   bool offline = false;  // headless: the device has no network
   // Headless: tell the frames a window would present from the rest (each frame then builds its
   // draw list, which long scripted runs would otherwise not pay for). A window always does.
