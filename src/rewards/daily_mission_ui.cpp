@@ -172,11 +172,9 @@ void DailyMissionUI::PlayGame(engine::Node* control) {
 
 void DailyMissionUI::OnPlayGame(int gameId) {
   if (!Main::Instance || !CanPlay(gameId)) return;
-  if (gameId == Config::GAME_ID_SAM) {
-    Main::Instance->GoToGameSam();
-  } else if (gameId == Config::GAME_ID_SAM_CLIMBING_TOWER && !TowerLocked()) {
-    Main::Instance->GoToGameSamClimbingTower();
-  }
+  // A locked tower mission shows its lock, not its play control; a stale row stays shut.
+  if (gameId == Config::GAME_ID_SAM_CLIMBING_TOWER && TowerLocked()) return;
+  Main::Instance->GoToGame(gameId);
 }
 
 bool DailyMissionUI::CanPlay(int gameId) {
