@@ -6,6 +6,8 @@
 #include "app/headless_driver.hpp"
 #include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
+#include "event/event_letter_collection_controller.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "lobby/ads_controller.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
@@ -52,6 +54,7 @@ void Main::Init() {
   Singleton<TimeBonusController>::Instance().Init();
   Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
+  Singleton<EventLetterCollectionController>::Instance().Init();
   Singleton<ShopController>::Instance().Init();
 }
 
@@ -72,6 +75,7 @@ void Main::Update(float delta) {
       if (Singleton<AudioManager>::Instance().mLoadSoundDone) {
         Singleton<HallController>::Instance().Init();
         m_GameState = GameState::HALL;
+        UpdateEventButton(true, false);
         Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
         Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
       }
@@ -89,12 +93,20 @@ void Main::Update(float delta) {
   Singleton<TimeBonusController>::Instance().Update(delta);
   Singleton<PlayerInfoController>::Instance().Update(delta);
   Singleton<OnlineRewardController>::Instance().Update(delta);
+  Singleton<EventLetterCollectionController>::Instance().Update(delta);
+}
+
+void Main::UpdateEventButton(bool bInLobby, bool bForceInvisible) {
+  if (GlobalEventLetterCollection::instance) {
+    GlobalEventLetterCollection::instance->UpdateEventLetterCollection(bInLobby, bForceInvisible);
+  }
 }
 
 void Main::GoToLobby() {
   Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
   Singleton<HallController>::Instance().Init();
   m_GameState = GameState::HALL;
+  UpdateEventButton(true, false);
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
 }
 
@@ -104,6 +116,7 @@ void Main::GoToGameSam() {
   Singleton<AudioManager>::Instance().StopBGMusic();
   Singleton<SamController>::Instance().Init();
   m_GameState = GameState::SAM;
+  UpdateEventButton(false, false);
 }
 
 void Main::RegisterDriverCommands() {

@@ -46,6 +46,8 @@ class Main {
 
  private:
   void SaveRunningMatch();
+  // The letter event's button and ticket widget for the screen entered.
+  void UpdateEventButton(bool bInLobby, bool bForceInvisible);
   // Script commands of the headless driver that enter the modes.
   void RegisterDriverCommands();
   int target_frame_rate_ = 0;

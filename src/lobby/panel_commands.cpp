@@ -15,7 +15,12 @@ std::map<std::string, Opener>& Openers() {
 }
 
 std::string Open(const std::string& text) {
-  const std::string panel = nlohmann::json::parse(text).at("panel").get<std::string>();
+  return OpenPanel(nlohmann::json::parse(text).at("panel").get<std::string>());
+}
+
+}  // namespace
+
+std::string OpenPanel(const std::string& panel) {
   auto it = Openers().find(panel);
   if (it == Openers().end()) {
     std::string known;
@@ -24,8 +29,6 @@ std::string Open(const std::string& text) {
   }
   return it->second();
 }
-
-}  // namespace
 
 void Register(const std::string& panel, Opener open) {
   Openers()[panel] = std::move(open);

@@ -15,6 +15,7 @@
 #include "profile/player_info_controller.hpp"
 #include "profile/player_role.hpp"
 #include "rewards/daily_mission_manager.hpp"
+#include "services/match_wins.hpp"
 #include "table/sam_controller.hpp"
 #include "table/table_bet_option_controller.hpp"
 
@@ -109,6 +110,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
   const SamPlayer* local = Player(0);
   Singleton<PlayerInfoController>::Instance().HandleStatistic(m_Mode,
                                                               local ? local->g_lGoldChange : 0);
+  if (m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
 }
 
 void SamController::CalculateRank() {

@@ -66,4 +66,8 @@ void RegisterResults(SpriteFactory& factory);
 // stake slider and the seat-mode tiles.
 void RegisterTablePanels(SpriteFactory& factory);
 
+// The letter event: its button's two frames, the board's cell faces, the phrases' letter slots
+// and the in-match ticket bar.
+void RegisterEvent(SpriteFactory& factory);
+
 }  // namespace render::art
