@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "app/config.hpp"
@@ -44,10 +45,10 @@ const std::array<std::vector<uint8_t>, C::NUMBER_PHRASE> kPhrases = {{
 constexpr std::array<int64_t, C::NUMBER_PHRASE> kPhraseGold = {100000,  250000,   1000000,
                                                                5000000, 25000000, 200000000};
 
-// The decimal integers of `text` split at `sep`; a part that is not one is skipped with a log
-// line naming the key.
-std::vector<int> SplitInts(const std::string& text, char sep, const char* key) {
-  std::vector<int> values;
+// The parts of `text` split at `sep`, each a decimal integer or nothing when it is not one (with a
+// log line naming the key).
+std::vector<std::optional<int>> SplitParts(const std::string& text, char sep, const char* key) {
+  std::vector<std::optional<int>> values;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find(sep, start);
@@ -57,10 +58,20 @@ std::vector<int> SplitInts(const std::string& text, char sep, const char* key) {
     const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (part.empty() || ec != std::errc() || ptr != part.data() + part.size()) {
       logger::Warn(std::string("Letter event: skipped \"") + std::string(part) + "\" in " + key);
+      values.emplace_back();
     } else {
-      values.push_back(v);
+      values.emplace_back(v);
     }
     start = end + 1;
+  }
+  return values;
+}
+
+// The decimal integers of `text`, the parts that are not one left out.
+std::vector<int> SplitInts(const std::string& text, char sep, const char* key) {
+  std::vector<int> values;
+  for (const auto& v : SplitParts(text, sep, key)) {
+    if (v) values.push_back(*v);
   }
   return values;
 }
@@ -334,8 +345,8 @@ void C::SavePickGame() const {
   std::vector<int> results;
   for (const LetterItem& l : g_ItemResults) results.push_back(l.ID);
   platform::Prefs::SetString(KEY_PICK_GAME, std::to_string(g_LetterReward.prizeId) + "/" +
-                                                Join(results, '-') + "/" +
-                                                Join(g_OpenedLetterId, '-'));
+                                                Join(results, ',') + "/" +
+                                                Join(g_OpenedLetterId, ','));
 }
 
 void C::LoadPickGame() {
@@ -351,30 +362,31 @@ void C::LoadPickGame() {
   const size_t a = text.find('/');
   const size_t b = a == std::string::npos ? a : text.find('/', a + 1);
   if (b == std::string::npos) return reject("not three parts");
-  const std::vector<int> prize = SplitInts(text.substr(0, a), '-', KEY_PICK_GAME);
-  const std::vector<int> results = SplitInts(text.substr(a + 1, b - a - 1), '-', KEY_PICK_GAME);
-  const std::vector<int> cells = SplitInts(text.substr(b + 1), '-', KEY_PICK_GAME);
+  const auto prize = SplitInts(text.substr(0, a), ',', KEY_PICK_GAME);
+  const auto results = SplitParts(text.substr(a + 1, b - a - 1), ',', KEY_PICK_GAME);
+  const auto cells = SplitParts(text.substr(b + 1), ',', KEY_PICK_GAME);
   if (prize.size() != 1 || !g_MapRewards.contains(prize[0])) return reject("unknown prize");
   if (results.size() != NUMBER_CELL || cells.size() != NUMBER_CELL) return reject("not nine cells");
-  for (int id : results) {
-    if (!g_MapLetters.contains(id)) return reject("unknown letter");
+  for (const auto& id : results) {
+    if (!id || !g_MapLetters.contains(*id)) return reject("unknown letter");
   }
   // The turned cells show the first results, in turning order.
   std::vector<int> shown;
-  for (int id : cells) {
-    if (id != -1 && !g_MapLetters.contains(id)) return reject("unknown letter");
-    if (id != -1) shown.push_back(id);
+  for (const auto& id : cells) {
+    if (!id || (*id != -1 && !g_MapLetters.contains(*id))) return reject("unknown letter");
+    if (*id != -1) shown.push_back(*id);
   }
   if (shown.size() > static_cast<size_t>(MAX_CELL_OPEN)) return reject("too many cells turned");
-  std::vector<int> turned(results.begin(), results.begin() + static_cast<long>(shown.size()));
+  std::vector<int> turned;
+  for (size_t k = 0; k < shown.size(); ++k) turned.push_back(*results[k]);
   std::sort(shown.begin(), shown.end());
   std::sort(turned.begin(), turned.end());
   if (shown != turned) return reject("cells that do not match the results");
 
   g_LetterReward = g_MapRewards.at(prize[0]);
   g_ItemResults.clear();
-  for (int id : results) g_ItemResults.push_back(Letter(id));
-  for (int i = 0; i < NUMBER_CELL; ++i) g_OpenedLetterId[static_cast<size_t>(i)] = cells[i];
+  for (const auto& id : results) g_ItemResults.push_back(Letter(*id));
+  for (int i = 0; i < NUMBER_CELL; ++i) g_OpenedLetterId[static_cast<size_t>(i)] = *cells[i];
   g_NumberCellOpen = static_cast<int>(shown.size());
   g_GameState = g_NumberCellOpen >= MAX_CELL_OPEN ? GAME_STATE_FINISH_MATCH : GAME_STATE_PLAY;
   if (g_GameState == GAME_STATE_FINISH_MATCH) FinishMatch();
@@ -446,14 +458,15 @@ void C::LoadCollection() {
   const bool hadKey = platform::Prefs::HasKey(KEY_PHRASE_STATUS);
   bool changed = false;
   if (hadKey) {
-    const std::vector<int> statuses =
-        SplitInts(platform::Prefs::GetString(KEY_PHRASE_STATUS, ""), '#', KEY_PHRASE_STATUS);
+    const std::vector<std::optional<int>> statuses =
+        SplitParts(platform::Prefs::GetString(KEY_PHRASE_STATUS, ""), '#', KEY_PHRASE_STATUS);
     if (statuses.size() > static_cast<size_t>(NUMBER_PHRASE)) {
       logger::Warn(std::string("Letter event: ignored the statuses beyond six in ") +
                    KEY_PHRASE_STATUS);
     }
     for (size_t p = 0; p < statuses.size() && p < static_cast<size_t>(NUMBER_PHRASE); ++p) {
-      const int s = statuses[p];
+      if (!statuses[p]) continue;  // left at 1
+      const int s = *statuses[p];
       if (s == STATUS_CLAIM_REWARD || s == STATUS_NOT_COMPLETE || s == STATUS_DONE) {
         g_PhraseStatus[p] = s;
       } else {

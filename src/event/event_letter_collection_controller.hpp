@@ -67,7 +67,7 @@ class EventLetterCollectionController {
   static constexpr const char* KEY_TIMESTAMP_WAIT_EVENT_LC = "ts_we_lc";
   static constexpr const char* KEY_TIMESTAMP_EVENT_LC = "ts_event_lc";
   // The running pick game, so that what was paid for survives closing the game:
-  // "prizeId/r0-r1-…-r8/o0-o1-…-o8" (results, then each cell's letter or -1).
+  // "prizeId/r0,r1,…,r8/o0,o1,…,o8" (results, then each cell's letter or -1).
   static constexpr const char* KEY_PICK_GAME = "lc_pick_game";
 
   // The letter list in its order, with the weights of the reward table.

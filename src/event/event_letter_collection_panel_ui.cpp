@@ -247,6 +247,11 @@ void EventLetterCollectionPanelUI::SetCellFace(int i, const char* face, const st
   if (auto* sprite = cell->Get<engine::Sprite>()) sprite->SetSprite(face);
   SetShown(cell, "Letter", !letter.empty());
   SetText(cell, "Letter", letter);
+  // A cell the player did not turn reads as faded.
+  if (engine::Node* l = cell->Find("Letter")) {
+    l->color = std::string(face) == "letter_gray" ? engine::Color::Rgb(0xd8, 0xd4, 0xce)
+                                                  : engine::Color::Rgb(0x6b, 0x17, 0x05);
+  }
 }
 
 void EventLetterCollectionPanelUI::OnStart() {

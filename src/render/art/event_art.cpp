@@ -115,11 +115,11 @@ void RegisterEvent(SpriteFactory& f) {
   f.Register("letter_unknown",
              [](const std::string&) { return CellFace(0xb3261c, 0x5a0b06, 0xb8720f, true); });
   f.Register("letter_normal",
-             [](const std::string&) { return CellFace(0xfffaf0, 0xf0dcb4, 0xb8720f, false); });
+             [](const std::string&) { return CellFace(0xfff8e0, 0xf6d690, 0xb8720f, false); });
   f.Register("letter_normal_match",
              [](const std::string&) { return CellFace(0xd8ff9c, 0x6fc23a, 0xf2c14e, false); });
   f.Register("letter_gray",
-             [](const std::string&) { return CellFace(0xc9c4bc, 0x8e8880, 0x6e6a64, false); });
+             [](const std::string&) { return CellFace(0x77726c, 0x4a4642, 0x8e8880, false); });
   f.Register("letter_slot_on", [](const std::string&) { return Slot(true); });
   f.Register("letter_slot_off", [](const std::string&) { return Slot(false); });
   f.Register("ticket_bar_bg", [](const std::string&) { return TicketBarBack(); });
