@@ -131,6 +131,8 @@ void GlobalEventLetterCollection::UpdateEventLetterCollection(bool bInLobby, boo
     return;
   }
   btn->SetActive(true);
+  // The caption reads only in the lobby's open space; at the table it would cover a seat's gold.
+  if (engine::Node* caption = btn->Find("Text")) caption->SetActive(bInLobby);
   if (bInLobby) {
     if (m_AnchorLobby) btn->position = m_AnchorLobby->position;
     btn->anchor = m_AnchorLobby ? m_AnchorLobby->anchor : btn->anchor;

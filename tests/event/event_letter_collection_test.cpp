@@ -620,3 +620,36 @@ TEST_F(EventTest, TheCollectionPageShowsSlotsAndTheButtonOfEachStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The documented script: a ticket earned at the classic table, a pick game played to its result
+// and a phrase claimed, on the clock and seed its README names.
+TEST_F(EventTest, TheDocumentedScriptEarnsATicketPlaysAGameAndClaimsAPhrase) {
+  options_.seed = 2;
+  before_boot_ = [] {
+    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-24T10:00:00"));
+  };
+  Boot();
+  test_support::TempDir shots;
+  RunDocumentedScript("event_setup.jsonl", shots.path());
+  before_boot_ = [] {
+    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-24T10:01:00"));
+  };
+  Boot(true);
+  const ScriptRun run = RunDocumentedScript("event.jsonl", shots.path());
+  ASSERT_EQ(run.dumps.size(), 7u);
+  EXPECT_EQ(run.dumps[0]["event"]["ticket_point"], 10);
+  EXPECT_EQ(run.dumps[1]["event"]["ui"]["widget_text"], "12 / 12");
+  EXPECT_EQ(run.dumps[2]["event"]["ui"]["widget_text"], "2 / 12");
+  EXPECT_EQ(run.dumps[2]["wallet"]["tickets"], 1);
+  EXPECT_EQ(run.dumps[3]["event"]["game"]["state"], "play");
+  EXPECT_EQ(run.dumps[3]["wallet"]["tickets"], 0);
+  EXPECT_EQ(run.dumps[4]["event"]["ui"]["result_board"], true);
+  EXPECT_EQ(run.dumps[5]["event"]["phrases"][2], 2);
+  EXPECT_EQ(run.dumps[5]["event"]["phrases"][3], 0);
+  EXPECT_EQ(run.dumps[6]["event"]["ui"]["panel"], false);
+  EXPECT_EQ(run.shots.size(), 12u);
+}
+
+}  // namespace
