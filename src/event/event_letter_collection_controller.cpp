@@ -6,18 +6,18 @@
 #include <optional>
 #include <string_view>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "event/global_event_letter_collection.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_util.hpp"
 #include "rules/util.hpp"
+#include "services/config.hpp"
+#include "services/dump.hpp"
+#include "services/effect_claim_reward_ui.hpp"
 #include "services/match_wins.hpp"
+#include "services/player_role.hpp"
+#include "services/time_util.hpp"
 
 using C = EventLetterCollectionController;
 

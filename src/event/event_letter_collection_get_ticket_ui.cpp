@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "event/event_letter_collection_controller.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/resource_manager.hpp"
 
 namespace {
 

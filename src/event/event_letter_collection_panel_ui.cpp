@@ -4,13 +4,13 @@
 
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/panel_commands.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/reachability.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_format.hpp"
+#include "services/audio_manager.hpp"
+#include "services/format_number.hpp"
+#include "services/panel_commands.hpp"
+#include "services/player_role.hpp"
+#include "services/time_format.hpp"
+#include "services/toast_ui.hpp"
 
 namespace {
 

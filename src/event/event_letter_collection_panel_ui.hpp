@@ -7,7 +7,7 @@
 #include "engine/scheduler.hpp"
 #include "engine/widgets.hpp"
 #include "event/event_letter_collection_controller.hpp"
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 
 // The letter event's panel: the pick game page (the 3 × 3 board, its start control and result
 // board) and the collection page (the six phrases with their letters and rewards).

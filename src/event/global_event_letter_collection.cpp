@@ -3,17 +3,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/main.hpp"
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "event/event_letter_collection_controller.hpp"
 #include "event/event_letter_collection_get_ticket_ui.hpp"
 #include "event/event_letter_collection_panel_ui.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
-#include "lobby/panel_commands.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/global_controller.hpp"
+#include "services/main.hpp"
+#include "services/panel_commands.hpp"
+#include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 
 namespace {
 

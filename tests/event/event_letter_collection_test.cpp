@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "event/event_letter_collection_controller.hpp"
 #include "event/event_letter_collection_get_ticket_ui.hpp"
 #include "event/event_letter_collection_panel_ui.hpp"
 #include "event/global_event_letter_collection.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
-#include "lobby/shop_panel_ui.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_util.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/config.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/global_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/shop_panel_ui.hpp"
+#include "services/time_util.hpp"
 #include "support/fresh_app.hpp"
 #include "support/headless_app.hpp"
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "event/event_letter_collection_controller.hpp"
+#include "services/config.hpp"
 #include "services/match_wins.hpp"
 #include "table/sam_controller.hpp"
 #include "table_fixture.hpp"

@@ -66,6 +66,10 @@ void RegisterResults(SpriteFactory& factory);
 // stake slider and the seat-mode tiles.
 void RegisterTablePanels(SpriteFactory& factory);
 
+// The climbing tower: its room, emblem, floor button, ranking bars and highlight, and the
+// revival and result pictures.
+void RegisterTower(SpriteFactory& factory);
+
 // The letter event: its button's two frames, the board's cell faces, the phrases' letter slots
 // and the in-match ticket bar.
 void RegisterEvent(SpriteFactory& factory);

@@ -1,0 +1,3 @@
+#include "profile/player_info_ui.hpp"
+#include "services/main.hpp"
+#include "services/toast_ui.hpp"
