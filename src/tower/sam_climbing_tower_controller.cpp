@@ -11,6 +11,7 @@
 #include "services/daily_mission_manager.hpp"
 #include "services/dump.hpp"
 #include "services/effect_claim_reward_ui.hpp"
+#include "services/match_wins.hpp"
 #include "services/global_controller.hpp"
 #include "services/main.hpp"
 #include "services/player_info_controller.hpp"
@@ -338,7 +339,10 @@ void SamClimbingTowerController::DoFinishSpecial() {
 }
 
 void SamClimbingTowerController::FinishTowerMatch(bool instantWin) {
-  if (m_Winner == 0) Profile().HandleExpSamClimbingTower();
+  if (m_Winner == 0) {
+    Profile().HandleExpSamClimbingTower();
+    MatchWins::LocalPlayerWon(Config::GAME_ID_SAM_CLIMBING_TOWER, 0);
+  }
   ShowCardRemainWhenFinish(Tour::SHOW_CARD_REMAIN_DELAY);
   ShowResult(Tour::SHOW_RESULT_DELAY);
   OnMatchDecided(instantWin);
