@@ -144,7 +144,7 @@ bool Application::Boot(std::string& error) {
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
-    auto& clock = platform::Clocks::InstallFake(platform::FakeClock::StartingNow());
+    auto& clock = platform::Clocks::InstallFake(platform::FakeClock::StartingNow(options_.boot_id));
     if (!options_.clock.empty() && !clock.SetDeviceLocal(options_.clock)) {
       error = "bad --clock time (want YYYY-MM-DDTHH:MM:SS): " + options_.clock;
       return false;

@@ -25,6 +25,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::string clock;     // headless: the fake device clock's start (local ISO time)
+  std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run
   bool offline = false;  // headless: the device has no network
   // In-process tests bring their own preference store, clocks, network and web client; the
   // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "app/config.hpp"
 #include "app/dump.hpp"
@@ -162,6 +163,16 @@ void PlayerRole::CheckNewDay() {
     Prefs::SetInt(KEY_YEAR, year);
   } else if (dayOfYear == Prefs::GetInt(KEY_DAY_OF_YEAR, 0) && year == Prefs::GetInt(KEY_YEAR, 0)) {
     m_bNewDay = false;
+    return;
+  } else if (std::pair(year, dayOfYear) <
+             std::pair(Prefs::GetInt(KEY_YEAR, 0), Prefs::GetInt(KEY_DAY_OF_YEAR, 0))) {
+    // A date before the last login is the device clock turned back, not a new day: the bonus
+    // and the day's progress wait until the date passes the stored one.
+    m_bNewDay = false;
+    logger::Warn("The clock went back: today is day " + std::to_string(dayOfYear) + " of " +
+                 std::to_string(year) + ", the last login was day " +
+                 std::to_string(Prefs::GetInt(KEY_DAY_OF_YEAR, 0)) + " of " +
+                 std::to_string(Prefs::GetInt(KEY_YEAR, 0)) + "; no new day");
     return;
   } else {
     m_bNewDay = true;

@@ -243,4 +243,42 @@ TEST_F(PlayerRoleTest, ANewDayCountsDaysAwayNotifiesThenResetsTheDealCounter) {
   }
 }
 
+// Turning the device date back is not a new day: no bonus, no reset of the day's counters, and
+// the stored date stays, so the next new day is the first date after it.
+TEST_F(PlayerRoleTest, ADateTurnedBackIsNoNewDayUntilItPassesTheStoredOne) {
+  const struct {
+    const char* today;
+    bool newDay;
+    int daysAway;
+    int storedDay;  // "day_of_year" after the start
+    int storedYear;
+    bool clockWentBack;  // the log says so
+  } starts[] = {
+      {"2026-01-02T09:00:00", true, 0, 2, 2026, false},  // the first start ever
+      {"2026-01-02T10:00:00", false, 0, 2, 2026, false},
+      {"2026-01-01T10:00:00", false, 0, 2, 2026, true},
+      {"2025-12-31T23:00:00", false, 0, 2, 2026, true},  // an earlier year, a later day of it
+      {"2026-01-02T11:00:00", false, 0, 2, 2026, false},
+      {"2026-01-03T08:00:00", true, 1, 3, 2026, false},
+  };
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.today);
+    ASSERT_TRUE(clock().SetDeviceLocal(s.today));
+    Prefs::SetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD, 4);
+    PlayerRole& role = Restart();
+    int notified = 0;
+    engine::Subscription newDay(PlayerRole::OnNotifyNewDay,
+                                std::function<void()>([&] { ++notified; }));
+    test_support::LogCapture log;
+    role.CheckNewDay();
+    EXPECT_EQ(role.HasNewDay(), s.newDay);
+    EXPECT_EQ(notified, s.newDay ? 1 : 0);
+    EXPECT_EQ(role.g_NumberDayLastLogin, s.daysAway);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD), s.newDay ? 0 : 4);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_DAY_OF_YEAR), s.storedDay);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_YEAR), s.storedYear);
+    EXPECT_EQ(log.Contains("clock went back"), s.clockWentBack);
+  }
+}
+
 }  // namespace
