@@ -7,9 +7,9 @@
 #include "engine/node.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/ads_overlay_ui.hpp"
-#include "profile/format_number.hpp"
 #include "render/input_event.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/format_number.hpp"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/resource_manager.hpp"
 #include "engine/node.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/audio_manager.hpp"
-#include "profile/format_number.hpp"
+#include "services/audio_manager.hpp"
+#include "services/format_number.hpp"
+#include "services/resource_manager.hpp"
 #include "tower/climbing_tower_panels.hpp"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/node.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "lobby/hall_controller.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
 #include "support/headless_app.hpp"
 #include "tower/climbing_tower_panels.hpp"
 #include "tower/detail_climbing_tower_ui.hpp"
