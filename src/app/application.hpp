@@ -12,6 +12,7 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class GlobalEventLetterCollection;
 namespace platform {
 class DataFolderLock;
 }
@@ -103,6 +104,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<GlobalEventLetterCollection> event_;
   std::unique_ptr<AppMain> main_;
   std::unique_ptr<platform::DataFolderLock> lock_;
   bool own_store_ = false;
