@@ -20,6 +20,7 @@ class Sam_CL_Config {
 
   static constexpr const char* PANEL_PREFAB = "Game/Prefab/Sam_ClimbingTower/Sam_CL_Panel";
   static constexpr const char* PLAYER_PREFAB = "Game/Prefab/Sam_ClimbingTower/Sam_CL_Player";
+  static constexpr const char* CARD_PREFAB = "Game/Prefab/Sam_ClimbingTower/Sam_CL_Card";
 
   // Seats 0 and 2, hand and card placement of the tower table.
   static const TableLayout& Layout();

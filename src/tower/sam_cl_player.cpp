@@ -4,8 +4,8 @@
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
+#include "services/bot_names.hpp"
 #include "services/player_info_controller.hpp"
-#include "table/sam_player.hpp"
 #include "tower/climbing_tower_tournament.hpp"
 
 Sam_CL_Player::Sam_CL_Player(engine::Node* parent, const std::string& prefab, int seat, int rank)
@@ -20,7 +20,7 @@ void Sam_CL_Player::SetInfo(int seat, int rank) {
     ShowIdentity(LOCAL_NAME, Singleton<PlayerInfoController>::Instance().g_AvatarID);
   } else {
     const int avatar = engine::Random::Int(3, 15);
-    ShowIdentity(SamPlayer::RandomName(avatar), avatar);
+    ShowIdentity(BotNames::RandomName(avatar), avatar);
   }
   UpdateRankUI(rank);
 }
