@@ -98,6 +98,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+  if (starting_) EndStart();
   main_.reset();
   global_.reset();
   time_.reset();
@@ -139,6 +140,10 @@ bool Application::Boot(std::string& error) {
     }
     platform::Prefs::Install(std::move(store));
   }
+  // The start writes many keys on a first run or a new day: durable together once the lobby
+  // shows, with one sync instead of one a key.
+  platform::Prefs::Store().BeginBatch();
+  starting_ = true;
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
@@ -236,6 +241,7 @@ void Application::Frame(float dt) {
   engine::Scene::Get().FlushDestroyed();
   if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
+  if (starting_ && main_->m_GameState != GameState::LOADING) EndStart();
   ++frames_;
   game_time_ += dt;
   if (game_time_ - second_start_ >= 1.0) {
@@ -243,6 +249,11 @@ void Application::Frame(float dt) {
     presented_at_second_start_ = frames_presented_;
     second_start_ = game_time_;
   }
+}
+
+void Application::EndStart() {
+  starting_ = false;
+  platform::Prefs::Store().EndBatch();
 }
 
 void Application::Present() {
@@ -282,6 +293,7 @@ void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
   main_->OnApplicationQuit();
+  if (starting_) EndStart();
 }
 
 bool Application::Shot(const std::string& path, std::string& error) {

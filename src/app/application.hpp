@@ -79,6 +79,8 @@ class Application {
   void UpdateScreenSize();
   // Draws the frame when it looks different from the last one presented.
   void Present();
+  // The lobby shows: the start's writes become durable.
+  void EndStart();
 
   static Application* current_;
   AppOptions options_;
@@ -91,6 +93,7 @@ class Application {
   std::unique_ptr<GlobalController> global_;
   std::unique_ptr<AppMain> main_;
   bool quitting_ = false;
+  bool starting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;
   render::DrawList list_;

@@ -26,6 +26,11 @@ class PreferenceStore {
   virtual void DeleteKey(const std::string& key) = 0;
   // Every stored key with its value, ordered by key.
   virtual std::map<std::string, PrefValue> All() const = 0;
+  // The sets between the two become durable together when the batch ends, in one transaction:
+  // the start-up sequence, whose writes all survive a crash or none does, at the cost of one
+  // sync instead of one a key. Reads see every set at once as always.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // Keeps everything in memory; what tests use.
@@ -63,6 +68,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void SetString(const std::string& key, const std::string& value) override;
   void DeleteKey(const std::string& key) override;
   std::map<std::string, PrefValue> All() const override { return cache_; }
+  void BeginBatch() override;
+  void EndBatch() override;
 
   // Where a damaged database was moved at open, or empty.
   const std::string& moved_aside_to() const { return moved_aside_to_; }
@@ -76,6 +83,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::unique_ptr<Db> db_;
   std::map<std::string, PrefValue> cache_;  // mirror of the table; reads never touch the disk
   std::string moved_aside_to_;
+  bool in_batch_ = false;
 };
 
 // The store the game uses, reached from everywhere (like the engine's own preference API).

@@ -146,7 +146,24 @@ std::string MoveAside(const std::string& path) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  EndBatch();
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+  if (in_batch_) return;
+  in_batch_ = Exec(db_->handle, "BEGIN IMMEDIATE");
+}
+
+void SqlitePreferenceStore::EndBatch() {
+  if (!in_batch_) return;
+  in_batch_ = false;
+  if (!Exec(db_->handle, "COMMIT")) {
+    logger::Error(std::string("Preference store: cannot commit the batch: ") +
+                  sqlite3_errmsg(db_->handle));
+    Exec(db_->handle, "ROLLBACK");
+  }
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
   std::map<std::string, PrefValue> values;
