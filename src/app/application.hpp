@@ -12,6 +12,7 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class GlobalEventLetterCollection;
 
 struct AppOptions {
   bool headless = false;
@@ -91,6 +92,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<GlobalEventLetterCollection> event_;
   std::unique_ptr<AppMain> main_;
   bool quitting_ = false;
   bool starting_ = false;
