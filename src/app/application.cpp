@@ -13,6 +13,7 @@
 #include "app/dump.hpp"
 #include "app/resource_manager.hpp"
 #include "app/scene_object_manager.hpp"
+#include "app/window_state.hpp"
 #include "build_settings.hpp"
 #include "engine/input.hpp"
 #include "engine/prefab.hpp"
@@ -65,11 +66,14 @@ std::string DefaultDataDir() {
 std::string FindAssets(const std::string& wanted) {
   if (!wanted.empty()) return wanted;
   if (const char* env = std::getenv("SAMLOC_ASSETS_DIR"); env && *env) return env;
-  // Next to an installed program first, then the source tree it was built from.
+  // Where an installed program keeps them (<prefix>/share/samloc beside <prefix>/bin, wherever
+  // the prefix is), next to the program, then the source tree it was built from.
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& p :
+         {dir / ".." / "share" / "samloc", dir / "assets", dir / ".." / "assets"}) {
       if (fs::exists(p / "Game" / "Scene" / "Main.json")) return fs::weakly_canonical(p).string();
     }
   }
@@ -160,8 +164,15 @@ bool Application::Boot(std::string& error) {
   if (options_.headless) {
     renderer_ = render::MakeNullRenderer(options_.width, options_.height);
   } else {
-    renderer_ = render::MakeWindowRenderer("Sâm Lốc", options_.width, options_.height,
-                                           options_.fullscreen, error);
+    // The window comes back as the last run left it, unless the command line says otherwise.
+    render::WindowGeometry wanted;
+    if (const auto stored = window_state::Load()) wanted = *stored;
+    if (options_.size_given || !window_state::Load()) {
+      wanted.w = options_.width;
+      wanted.h = options_.height;
+    }
+    if (options_.fullscreen) wanted.fullscreen = true;
+    renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
     if (!renderer_) return false;
   }
   if (!render::Fonts::Get().Available()) {
@@ -293,5 +304,6 @@ int Application::RunWindowed() {
       std::this_thread::sleep_for(budget - spent - std::chrono::microseconds(500));
     }
   }
+  if (const auto geometry = renderer_->Geometry()) window_state::Save(*geometry);
   return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/draw_list.hpp"
 #include "render/input_event.hpp"
+#include "render/window_geometry.hpp"
 
 namespace render {
 
@@ -21,15 +23,18 @@ class Renderer {
   // Events since the last call (windowed renderers only).
   virtual std::vector<InputEvent> PollEvents() { return {}; }
   virtual void ToggleFullscreen() {}
+  // Where the window is and whether it is in full screen (windowed renderers only).
+  virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
 };
 
 // No output at all: headless runs and tests.
 std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);
 
-// A resizable window with an accelerated renderer where one exists. Null with `error` set when
-// no display can be opened.
-std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
-                                             bool fullscreen, std::string& error);
+// A resizable window with an accelerated renderer where one exists, at `wanted` made to fit on
+// its display (centred when not positioned). Null with `error` set when no display can be
+// opened.
+std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const WindowGeometry& wanted,
+                                             std::string& error);
 
 // Draws into a surface in memory with the software renderer: screenshots, and benchmarks of the
 // drawing itself. Deterministic: the same list gives the same pixels.
