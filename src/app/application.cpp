@@ -183,6 +183,7 @@ bool Application::Boot(std::string& error) {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
   const std::string assets = FindAssets(options_.assets_dir);
+  logger::Info("Assets: " + assets);
   engine::Prefabs::SetAssetsDir(assets);
   render::SpriteFactory::Get().Reset();
   render::SpriteFactory::Get().SetAssetsDir(assets);
