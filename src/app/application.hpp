@@ -58,7 +58,7 @@ class Application {
   void Quit();
   bool quitting() const { return quitting_; }
 
-  Main& main() { return *main_; }
+  AppMain& main() { return *main_; }
   const AppOptions& options() const { return options_; }
   const std::string& data_dir() const { return data_dir_; }
   uint64_t frames() const { return frames_; }
@@ -80,7 +80,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
-  std::unique_ptr<Main> main_;
+  std::unique_ptr<AppMain> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;

@@ -1,17 +1,17 @@
-#include "profile/player_role.hpp"
+#include "services/player_role.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
 #include "engine/singleton.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
-#include "profile/date_time.hpp"
-#include "profile/encode_data.hpp"
+#include "services/config.hpp"
+#include "services/date_time.hpp"
+#include "services/dump.hpp"
+#include "services/encode_data.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "app/config.hpp"
 #include "platform/prefs.hpp"
 #include "rules/card_notation.hpp"
 #include "rules/sam_fight_check.hpp"
+#include "services/config.hpp"
 #include "stored_match.hpp"
 #include "support/fresh_app.hpp"
 

@@ -6,14 +6,14 @@
 #include <map>
 #include <set>
 
-#include "app/config.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/random.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/shop_panel_ui.hpp"
-#include "lobby/toast_ui.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/config.hpp"
+#include "services/global_controller.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/shop_panel_ui.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
 #include "table_fixture.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
+#include "services/config.hpp"
 #include "stored_match.hpp"
 #include "support/fresh_app.hpp"
 #include "table_fixture.hpp"
