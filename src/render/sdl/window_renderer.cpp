@@ -281,4 +281,9 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const Win
   return std::make_unique<WindowRenderer>(window, renderer, g);
 }
 
+bool ShowErrorDialog(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) ==
+         0;
+}
+
 }  // namespace render
