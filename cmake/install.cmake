@@ -6,7 +6,6 @@ include(GNUInstallDirs)
 set(SAMLOC_APP_ID "com.samloc.game")
 set(SAMLOC_HOMEPAGE_URL "https://samloc.com/" CACHE STRING "Home page named in the AppStream metainfo")
 set(SAMLOC_SCREENSHOT_URL "https://samloc.com/screenshots" CACHE STRING "Folder of the screenshots the AppStream metainfo names (lobby.png, table-finish.png)")
-set(SAMLOC_RELEASE_DATE "2026-12-24" CACHE STRING "Date of this version in the AppStream metainfo")
 set(SAMLOC_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 set(data_in ${PROJECT_SOURCE_DIR}/data)
