@@ -34,5 +34,5 @@ class EventLetterCollectionGetTicketUI final : public engine::Component {
   void ShowPoints(int points);
   engine::Subscription m_PointSub;
   engine::ActionGroup m_Actions;
-  BarFill* m_Fill = nullptr;
+  engine::BarFill* m_Fill = nullptr;
 };
