@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bar_fill.hpp"
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
