@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/bar_fill.hpp"
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
-#include "services/reward_panel.hpp"
 
 // The small ticket-progress widget of the classic table and the tower: a ticket, a bar of the
 // points towards the next ticket and their count. A match that earns a ticket fills the bar
@@ -34,5 +34,5 @@ class EventLetterCollectionGetTicketUI final : public engine::Component {
   void ShowPoints(int points);
   engine::Subscription m_PointSub;
   engine::ActionGroup m_Actions;
-  BarFill* m_Fill = nullptr;
+  engine::BarFill* m_Fill = nullptr;
 };
