@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/window_state.hpp"
 #include "build_settings.hpp"
 #include "engine/input.hpp"
 #include "engine/prefab.hpp"
@@ -68,11 +69,14 @@ std::string DefaultDataDir() {
 std::string FindAssets(const std::string& wanted) {
   if (!wanted.empty()) return wanted;
   if (const char* env = std::getenv("SAMLOC_ASSETS_DIR"); env && *env) return env;
-  // Next to an installed program first, then the source tree it was built from.
+  // Where an installed program keeps them (<prefix>/share/samloc beside <prefix>/bin, wherever
+  // the prefix is), next to the program, then the source tree it was built from.
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& p :
+         {dir / ".." / "share" / "samloc", dir / "assets", dir / ".." / "assets"}) {
       if (fs::exists(p / "Game" / "Scene" / "Main.json")) return fs::weakly_canonical(p).string();
     }
   }
@@ -100,6 +104,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+  if (starting_) EndStart();
   main_.reset();
   event_.reset();
   global_.reset();
@@ -144,6 +149,10 @@ bool Application::Boot(std::string& error) {
     logger::Error(error);
     return false;
   }
+  // The start writes many keys on a first run or a new day: durable together once the lobby
+  // shows, with one sync instead of one a key.
+  platform::Prefs::Store().BeginBatch();
+  starting_ = true;
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
@@ -166,8 +175,15 @@ bool Application::Boot(std::string& error) {
   if (options_.headless) {
     renderer_ = render::MakeNullRenderer(options_.width, options_.height);
   } else {
-    renderer_ = render::MakeWindowRenderer("Sâm Lốc", options_.width, options_.height,
-                                           options_.fullscreen, error);
+    // The window comes back as the last run left it, unless the command line says otherwise.
+    render::WindowGeometry wanted;
+    if (const auto stored = window_state::Load()) wanted = *stored;
+    if (options_.size_given || !window_state::Load()) {
+      wanted.w = options_.width;
+      wanted.h = options_.height;
+    }
+    if (options_.fullscreen) wanted.fullscreen = true;
+    renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
     if (!renderer_) return false;
   }
   if (!render::Fonts::Get().Available()) {
@@ -178,6 +194,7 @@ bool Application::Boot(std::string& error) {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
   const std::string assets = FindAssets(options_.assets_dir);
+  logger::Info("Assets: " + assets);
   engine::Prefabs::SetAssetsDir(assets);
   render::SpriteFactory::Get().Reset();
   render::SpriteFactory::Get().SetAssetsDir(assets);
@@ -293,7 +310,9 @@ void Application::Frame(float dt) {
   engine::Scene::Get().FlushDestroyed();
   if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
-  WatchStore(dt);
+  if (starting_ && main_->m_GameState != GameState::LOADING) EndStart();
+  // The start's batch waits on purpose; what waits after it is a refused write.
+  if (!starting_) WatchStore(dt);
   ++frames_;
   game_time_ += dt;
   if (game_time_ - second_start_ >= 1.0) {
@@ -301,6 +320,11 @@ void Application::Frame(float dt) {
     presented_at_second_start_ = frames_presented_;
     second_start_ = game_time_;
   }
+}
+
+void Application::EndStart() {
+  starting_ = false;
+  platform::Prefs::Store().EndBatch();
 }
 
 void Application::Present() {
@@ -340,6 +364,7 @@ void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
   main_->OnApplicationQuit();
+  if (starting_) EndStart();
 }
 
 bool Application::Shot(const std::string& path, std::string& error) {
@@ -380,6 +405,7 @@ int Application::RunWindowed() {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     due = std::max(due + period, now);
   }
+  if (const auto geometry = renderer_->Geometry()) window_state::Save(*geometry);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   logger::Info("Frames: " + std::to_string(frames_) + " stepped, " +
                std::to_string(frames_presented_) + " presented in " + std::to_string(seconds) +

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string assets_dir;  // empty: found next to the program or in the source tree
   std::optional<uint64_t> seed;
   int width = 1280, height = 720;
+  bool size_given = false;  // --width or --height: the stored window size is not used
   bool fullscreen = false;
   std::string clock;     // headless: the fake device clock's start (local ISO time)
   std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run
@@ -94,6 +95,8 @@ class Application {
   void WatchStore(float dt);
   // Draws the frame when it looks different from the last one presented.
   void Present();
+  // The lobby shows: the start's writes become durable.
+  void EndStart();
 
   static Application* current_;
   AppOptions options_;
@@ -112,6 +115,7 @@ class Application {
   double retry_writes_in_ = kRetryWritesSeconds;
   bool save_failed_told_ = false;
   bool quitting_ = false;
+  bool starting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;
   render::DrawList list_;
