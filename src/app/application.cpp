@@ -21,6 +21,7 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "league/league_end_panel.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/effect_claim_reward_ui.hpp"
 #include "lobby/sound_synth.hpp"
@@ -98,6 +99,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   main_.reset();
+  league_end_.reset();
   global_.reset();
   time_.reset();
   effect_.reset();
@@ -203,6 +205,8 @@ bool Application::Boot(std::string& error) {
   time_ = std::make_unique<TimeUtil>();
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
+  // The end of a season can be judged during start-up; its panel listens from before.
+  league_end_ = std::make_unique<LeagueEndPanel>(overlay);
   main_ = std::make_unique<Main>();
   main_->Start();
   return true;

@@ -12,6 +12,7 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class LeagueEndPanel;
 
 struct AppOptions {
   bool headless = false;
@@ -78,6 +79,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<LeagueEndPanel> league_end_;
   std::unique_ptr<Main> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;

@@ -6,6 +6,7 @@
 #include "app/headless_driver.hpp"
 #include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
+#include "league/league_data_controller.hpp"
 #include "lobby/ads_controller.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
@@ -52,6 +53,7 @@ void Main::Init() {
   Singleton<TimeBonusController>::Instance().Init();
   Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
+  Singleton<LeagueDataController>::Instance().Init();
   Singleton<ShopController>::Instance().Init();
 }
 
@@ -89,6 +91,7 @@ void Main::Update(float delta) {
   Singleton<TimeBonusController>::Instance().Update(delta);
   Singleton<PlayerInfoController>::Instance().Update(delta);
   Singleton<OnlineRewardController>::Instance().Update(delta);
+  Singleton<LeagueDataController>::Instance().Update(delta);
 }
 
 void Main::GoToLobby() {
