@@ -7,6 +7,7 @@
 #include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
 #include "league/league_data_controller.hpp"
+#include "league/sam_league_controller.hpp"
 #include "lobby/ads_controller.hpp"
 #include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
@@ -83,8 +84,10 @@ void Main::Update(float delta) {
     case GameState::SAM:
       Singleton<SamController>::Instance().Update(delta);
       break;
-    case GameState::SAM_CT:
     case GameState::SAM_LEAGUE:
+      Singleton<SamLeagueController>::Instance().Update(delta);
+      break;
+    case GameState::SAM_CT:
       break;
   }
   Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
@@ -107,6 +110,14 @@ void Main::GoToGameSam() {
   Singleton<AudioManager>::Instance().StopBGMusic();
   Singleton<SamController>::Instance().Init();
   m_GameState = GameState::SAM;
+}
+
+void Main::GoToGameSamLeague() {
+  Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, true);
+  Singleton<HallController>::Instance().Destroy();
+  Singleton<AudioManager>::Instance().StopBGMusic();
+  Singleton<SamLeagueController>::Instance().Init();
+  m_GameState = GameState::SAM_LEAGUE;
 }
 
 void Main::RegisterDriverCommands() {

@@ -35,6 +35,7 @@ class Main {
   bool HasStayInLobby() const { return m_GameState == GameState::HALL; }
   void GoToLobby();
   void GoToGameSam();
+  void GoToGameSamLeague();
 
   // Runs a stepwise action on the root object.
   engine::ActionHandle StartRoutine(engine::Routine routine);

@@ -117,10 +117,11 @@ Image Badge(int league) {
   return img;
 }
 
-// A plain light row that the standings tint (its alpha alternates).
+// A violet row that the standings tint (its alpha alternates), dark enough under white text at
+// either strength.
 Image Row() {
-  Image img = Frame(80, 44, 10, Hex(0xffffff), Hex(0xffffff, 0.9f), 1, kNone);
-  return img;
+  return Frame(80, 44, 10, Paint::Vertical(0, Hex(0x6a58c8), 88, Hex(0x4a3a9a)), Hex(0xb8a8ff),
+               1.5f, kNone);
 }
 
 // The player's own row: warm gold with a bright border.
