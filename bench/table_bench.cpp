@@ -16,7 +16,7 @@
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/web_client.hpp"
-#include "profile/player_role.hpp"
+#include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
 
 namespace {

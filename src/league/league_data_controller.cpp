@@ -7,8 +7,8 @@
 #include "league/league_dump.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/time_util.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/time_util.hpp"
 
 using platform::Prefs;
 

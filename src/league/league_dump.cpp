@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/dump.hpp"
 #include "engine/singleton.hpp"
 #include "league/league_data_controller.hpp"
 #include "league/league_end_panel.hpp"
 #include "league/sam_league_controller.hpp"
+#include "services/dump.hpp"
 
 namespace league_dump {
 

@@ -1,15 +1,15 @@
 #include "league/league_end_panel.hpp"
 
-#include "app/config.hpp"
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "league/league_data_controller.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
 #include "platform/log.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/format_number.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 
 LeagueEndPanel* LeagueEndPanel::instance = nullptr;
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "profile/date_time.hpp"
+#include "services/date_time.hpp"
 
 class RandomSource;
 

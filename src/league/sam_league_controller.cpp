@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "app/config.hpp"
-#include "app/main.hpp"
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
 #include "league/league_data_controller.hpp"
-#include "lobby/audio_manager.hpp"
 #include "platform/log.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/time_format.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
+#include "services/main.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/time_format.hpp"
 
 namespace {
 

@@ -18,7 +18,10 @@ void SamController::SaveData() {
   m.lastPlayerBlockCard = lastPlayerBlockCard;
   m.currentPlayerBlockCard = currentPlayerBlockCard;
   m.m_PlayerIdLastBlock = m_PlayerIdLastBlock;
-  m.m_FightTurn = m_FightTurn;
+  // Before the first turn is given, m_FightTurn still holds the previous match's, which may be
+  // a seat the table no longer has: store the turn this match starts with.
+  const bool beforeFirstTurn = m_GameState == STATE_DEAL_CARD || m_GameState == STATE_NOTIFY_SAM;
+  m.m_FightTurn = beforeFirstTurn && m_bMatchPlaying ? GetFirstFightTurn() : m_FightTurn;
   m.m_CurrentSetOnTable = m_CurrentSetOnTable;
   m.m_CurSingleCardOnTable = m_CurSingleCardOnTable;
   SamMatchSave::Save(m_bMatchPlaying, m);
@@ -41,7 +44,10 @@ void SamController::InitDone() {
     for (uint8_t c : *m->hands[s]) seat->AddCard(c);
     seat->g_PlayState = m->playState[s];
   }
-  m_FightTurn = m->m_FightTurn;
+  // A match saved before its first play by an older game may need its first turn given here;
+  // an announced one leads with its announcer, which the loader has given already.
+  m_FightTurn = m->m_bFirstTurnByRule && m->m_MatchMode == MATCH_NORMAL ? GetFirstFightTurn()
+                                                                        : m->m_FightTurn;
   m_PlayerIdLastBlock = m->m_PlayerIdLastBlock;
   m_MatchMode = m->m_MatchMode;
   m_PlayerIdNotifySam = m->m_PlayerIdNotifySam;

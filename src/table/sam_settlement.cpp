@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
 #include "rules/sam_analyser.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "league/league_data_controller.hpp"
 #include "league/league_end_panel.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_util.hpp"
+#include "services/player_role.hpp"
+#include "services/time_util.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

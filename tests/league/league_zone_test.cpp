@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "league/league_data_controller.hpp"
 #include "league/sam_league_controller.hpp"
 #include "platform/prefs.hpp"
+#include "services/config.hpp"
 #include "support/headless_app.hpp"
 
 namespace {
@@ -20,6 +21,10 @@ class LeagueZoneTest : public test_support::HeadlessApp {
  protected:
   void SetUp() override {
     HeadlessApp::SetUp();
+    // Screenshots in another shape when asked (SAMLOC_LEAGUE_SHAPE=1024x768).
+    if (const char* shape = std::getenv("SAMLOC_LEAGUE_SHAPE")) {
+      std::sscanf(shape, "%dx%d", &options_.width, &options_.height);
+    }
     Boot();
     Advance(1.5);  // the lobby, and the day's bonus out of the way
     Run(R"({"cmd":"click","node":"DailyBonusPanel/Base/BtnClaim"})");
@@ -171,6 +176,21 @@ TEST_F(LeagueZoneTest, ASeasonEndingWhileTheZoneIsOpenRefreshesIt) {
   EXPECT_EQ(Text(Zone().m_Content->GetChild(0), "Played"), "0");
   EXPECT_TRUE(Zone().ZoneShown());
   Shot("league_end_demotion.png");
+}
+
+TEST_F(LeagueZoneTest, APromotionOverTheZone) {
+  PlayRounds(29);
+  // The player first: the 29 simulated rounds leave the rest below.
+  Data().GetRole()->g_Point = 1000;
+  Data().SaveLeague();
+  Enter();
+  Run(R"({"cmd":"clock","set":"2026-03-16T00:00:01"})");
+  Advance(0.6);
+  const nlohmann::json league = Dump()["league"];
+  EXPECT_EQ(league["league_id"], 1);
+  EXPECT_EQ(league["end_panel"]["gold"], 20000000);
+  EXPECT_EQ(league["end_panel"]["diamonds"], 5);
+  Shot("league_end_promotion.png");
 }
 
 TEST_F(LeagueZoneTest, BackToTheLobby) {

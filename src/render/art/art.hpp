@@ -66,6 +66,10 @@ void RegisterResults(SpriteFactory& factory);
 // stake slider and the seat-mode tiles.
 void RegisterTablePanels(SpriteFactory& factory);
 
+// The climbing tower: its room, emblem, floor button, ranking bars and highlight, and the
+// revival and result pictures.
+void RegisterTower(SpriteFactory& factory);
+
 // The league: badges "league_1" … "league_8", the zone's backdrop "bg_league", standings rows
 // and movement markers, the versus plate and the trophy.
 void RegisterLeague(SpriteFactory& factory);
