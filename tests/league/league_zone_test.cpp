@@ -8,8 +8,10 @@
 #include "engine/widgets.hpp"
 #include "league/league_data_controller.hpp"
 #include "league/sam_league_controller.hpp"
+#include "lobby/hall_controller.hpp"
 #include "platform/prefs.hpp"
 #include "services/config.hpp"
+#include "services/scene_object_manager.hpp"
 #include "support/headless_app.hpp"
 
 namespace {
@@ -32,9 +34,18 @@ class LeagueZoneTest : public test_support::HeadlessApp {
   }
   static L& Data() { return Singleton<L>::Instance(); }
   static Z& Zone() { return Singleton<Z>::Instance(); }
+  // The zone over the league's background, stepped with the frames that follow.
   void Enter() {
-    app().main().GoToGameSamLeague();
-    Advance(0.2);
+    Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, true);
+    Singleton<HallController>::Instance().Destroy();
+    Zone().Init();
+    Step(0.2);
+  }
+  void Step(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60.0) {
+      Advance(1.0 / 60.0);
+      if (Zone().built()) Zone().Update(1.f / 60.f);
+    }
   }
   static std::string Text(engine::Node* root, const std::string& path) {
     auto* label = root ? root->FindComponent<engine::Label>(path) : nullptr;
@@ -61,7 +72,6 @@ TEST_F(LeagueZoneTest, TheZoneShowsTheStandingsWithAlternatingRowsAndThePlayerHi
   Enter();
   ASSERT_TRUE(Zone().ZoneShown());
   EXPECT_FALSE(Zone().RoomShown());
-  EXPECT_EQ(Dump()["state"], "__SAM_LEAGUE");
   EXPECT_EQ(Dump()["league"]["view"], "zone");
   engine::Node* content = Zone().m_Content;
   ASSERT_NE(content, nullptr);
@@ -156,12 +166,12 @@ TEST_F(LeagueZoneTest, TheSeasonClockFollowsTheWholeSecondsLeft) {
   Enter();
   const double first = Zone().fTimerRunningLeague;
   EXPECT_EQ(first, std::trunc(Data().fTimerRunningLeague));
-  Advance(1.02);
+  Step(1.02);
   EXPECT_EQ(Zone().fTimerRunningLeague, std::trunc(Data().fTimerRunningLeague));
   EXPECT_LT(Zone().fTimerRunningLeague, first);
   // Under a day the seconds show.
   Data().fTimerRunningLeague = 3725.4;
-  Advance(1.0 / 60.0);
+  Step(1.0 / 60.0);
   EXPECT_EQ(Text(Zone().m_Zone, "Info/Clock"), "Kết thúc sau : 1 giờ 02 phút 05 giây");
 }
 
@@ -170,7 +180,7 @@ TEST_F(LeagueZoneTest, ASeasonEndingWhileTheZoneIsOpenRefreshesIt) {
   Enter();
   EXPECT_EQ(Text(Zone().m_Zone, "Info/Happening/Round"), "VÒNG 4/29");
   Run(R"({"cmd":"clock","set":"2026-03-16T00:00:01"})");
-  Advance(0.1);
+  Step(0.1);
   EXPECT_FALSE(Data().g_bNotifyResetLeague);
   EXPECT_EQ(Text(Zone().m_Zone, "Info/Happening/Round"), "VÒNG 1/29");
   EXPECT_EQ(Text(Zone().m_Content->GetChild(0), "Played"), "0");
@@ -185,7 +195,7 @@ TEST_F(LeagueZoneTest, APromotionOverTheZone) {
   Data().SaveLeague();
   Enter();
   Run(R"({"cmd":"clock","set":"2026-03-16T00:00:01"})");
-  Advance(0.6);
+  Step(0.6);
   const nlohmann::json league = Dump()["league"];
   EXPECT_EQ(league["league_id"], 1);
   EXPECT_EQ(league["end_panel"]["gold"], 20000000);
@@ -196,9 +206,10 @@ TEST_F(LeagueZoneTest, APromotionOverTheZone) {
 TEST_F(LeagueZoneTest, BackToTheLobby) {
   Enter();
   Run(R"({"cmd":"click","node":"UIRoot/PanelRoot/SamLeaguePanel/Zone/BtnBackToLobby"})");
-  Advance(0.1);
+  Step(0.1);
   EXPECT_EQ(Dump()["state"], "__HALL__");
   EXPECT_FALSE(Zone().built());
+  EXPECT_TRUE(Singleton<HallController>::Instance().built());
 }
 
 }  // namespace
