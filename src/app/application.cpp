@@ -18,6 +18,7 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "league/league_end_panel.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
@@ -100,6 +101,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   main_.reset();
+  event_.reset();
   league_end_.reset();
   global_.reset();
   time_.reset();
@@ -206,6 +208,7 @@ bool Application::Boot(std::string& error) {
   time_ = std::make_unique<TimeUtil>();
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
+  event_ = std::make_unique<GlobalEventLetterCollection>(*global_);
   // The end of a season can be judged during start-up; its panel listens from before.
   league_end_ = std::make_unique<LeagueEndPanel>(overlay);
   main_ = std::make_unique<AppMain>();

@@ -12,6 +12,7 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class GlobalEventLetterCollection;
 class LeagueEndPanel;
 
 struct AppOptions {
@@ -90,6 +91,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<GlobalEventLetterCollection> event_;
   std::unique_ptr<LeagueEndPanel> league_end_;
   std::unique_ptr<AppMain> main_;
   bool quitting_ = false;

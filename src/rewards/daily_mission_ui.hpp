@@ -2,7 +2,7 @@
 
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 
 struct DailyMissionItem;
 

@@ -70,6 +70,10 @@ void RegisterTablePanels(SpriteFactory& factory);
 // revival and result pictures.
 void RegisterTower(SpriteFactory& factory);
 
+// The letter event: its button's two frames, the board's cell faces, the phrases' letter slots
+// and the in-match ticket bar.
+void RegisterEvent(SpriteFactory& factory);
+
 // The league: badges "league_1" … "league_8", the zone's backdrop "bg_league", standings rows
 // and movement markers, the versus plate and the trophy.
 void RegisterLeague(SpriteFactory& factory);

@@ -1,4 +1,4 @@
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 
 #include <algorithm>
 #include <cmath>
