@@ -37,7 +37,7 @@ class DailyMissionUI final : public RewardPanel {
 
   engine::Node* m_Content = nullptr;  // the rows
   engine::ScrollView* m_Scroll = nullptr;
-  BarFill* m_StarFill = nullptr;
+  engine::BarFill* m_StarFill = nullptr;
   engine::Label* m_StarLB = nullptr;
   engine::Label* m_RewardLB = nullptr;
   engine::Node* m_BtnClaimStar = nullptr;

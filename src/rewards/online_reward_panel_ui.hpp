@@ -34,7 +34,7 @@ class OnlineRewardPanelUI final : public RewardPanel {
   engine::Node* m_CountdownGO = nullptr;
   engine::Node* m_AllDoneGO = nullptr;
   engine::Label* m_CountdownLB = nullptr;
-  BarFill* m_ProgressFill = nullptr;
+  engine::BarFill* m_ProgressFill = nullptr;
 
  protected:
   void OnAttached() override;

@@ -7,6 +7,7 @@
 #include "league/league_data_controller.hpp"
 #include "league/league_end_panel.hpp"
 #include "platform/prefs.hpp"
+#include "services/config.hpp"
 #include "services/player_role.hpp"
 #include "services/time_util.hpp"
 #include "support/headless_app.hpp"
@@ -370,15 +371,14 @@ TEST_F(LeagueDataTest, TheEndPanelPaysExactlyItsRewardOnce) {
 }
 
 TEST_F(LeagueDataTest, BelowTheUnlockLevelTheLeagueChangesButNoPanelShows) {
-  StoreField(2);
-  Prefs::SetInt(L::KEY_LEAGUE_ID, 1);
-  Prefs::SetInt(L::KEY_LEAGUE_STATUS, L::LEAGUE_STATUS_DONE);
-  Prefs::SetInt(L::KEY_ROUND_ID, 30);
-  StoreDeadline(-5);
-  Prefs::SetInt("level", 0);
-  Relaunch(0);
-  EXPECT_EQ(Data().g_LeagueId, 2);
+  Config::LEVEL_UNLOCK_SAM_LEAGUE = 5;
+  Data().g_LeagueId = 2;
+  Data().fTimerRunningLeague = 0.01;
+  Frames(3);
+  EXPECT_EQ(Data().g_LeagueId, 1);  // not finished: one down
+  EXPECT_EQ(Prefs::GetInt(L::KEY_LEAGUE_ID, -1), 1);
   EXPECT_FALSE(LeagueEndPanel::instance->Showing());
+  EXPECT_TRUE(Dump()["league"]["end_panel"].is_null());
 }
 
 TEST_F(LeagueDataTest, TheEndPanelPlacesItsItemsAndNamesTheNewLeague) {
