@@ -20,6 +20,7 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "event/global_event_letter_collection.hpp"
+#include "league/league_end_panel.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/data_folder_lock.hpp"
@@ -104,8 +105,10 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+  if (starting_) EndStart();
   main_.reset();
   event_.reset();
+  league_end_.reset();
   global_.reset();
   time_.reset();
   effect_.reset();
@@ -148,6 +151,10 @@ bool Application::Boot(std::string& error) {
     logger::Error(error);
     return false;
   }
+  // The start writes many keys on a first run or a new day: durable together once the lobby
+  // shows, with one sync instead of one a key.
+  platform::Prefs::Store().BeginBatch();
+  starting_ = true;
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
@@ -222,6 +229,8 @@ bool Application::Boot(std::string& error) {
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
   event_ = std::make_unique<GlobalEventLetterCollection>(*global_);
+  // The end of a season can be judged during start-up; its panel listens from before.
+  league_end_ = std::make_unique<LeagueEndPanel>(overlay);
   main_ = std::make_unique<AppMain>();
   main_->Start();
   DumpSections::Set("frames", [this] {
@@ -305,7 +314,9 @@ void Application::Frame(float dt) {
   engine::Scene::Get().FlushDestroyed();
   if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
-  WatchStore(dt);
+  if (starting_ && main_->m_GameState != GameState::LOADING) EndStart();
+  // The start's batch waits on purpose; what waits after it is a refused write.
+  if (!starting_) WatchStore(dt);
   ++frames_;
   game_time_ += dt;
   if (game_time_ - second_start_ >= 1.0) {
@@ -313,6 +324,11 @@ void Application::Frame(float dt) {
     presented_at_second_start_ = frames_presented_;
     second_start_ = game_time_;
   }
+}
+
+void Application::EndStart() {
+  starting_ = false;
+  platform::Prefs::Store().EndBatch();
 }
 
 void Application::Present() {
@@ -352,6 +368,7 @@ void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
   main_->OnApplicationQuit();
+  if (starting_) EndStart();
 }
 
 bool Application::Shot(const std::string& path, std::string& error) {

@@ -13,6 +13,7 @@ class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
 class GlobalEventLetterCollection;
+class LeagueEndPanel;
 namespace platform {
 class DataFolderLock;
 }
@@ -95,6 +96,8 @@ class Application {
   void WatchStore(float dt);
   // Draws the frame when it looks different from the last one presented.
   void Present();
+  // The lobby shows: the start's writes become durable.
+  void EndStart();
 
   static Application* current_;
   AppOptions options_;
@@ -106,6 +109,7 @@ class Application {
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
   std::unique_ptr<GlobalEventLetterCollection> event_;
+  std::unique_ptr<LeagueEndPanel> league_end_;
   std::unique_ptr<AppMain> main_;
   std::unique_ptr<platform::DataFolderLock> lock_;
   bool own_store_ = false;
@@ -113,6 +117,7 @@ class Application {
   double retry_writes_in_ = kRetryWritesSeconds;
   bool save_failed_told_ = false;
   bool quitting_ = false;
+  bool starting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;
   render::DrawList list_;
