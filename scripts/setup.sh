@@ -10,7 +10,7 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
 for arg in "$@"; do
   case "$arg" in
     --with-display) packages+=(xvfb xauth) ;;
-    --for-tests) packages+=(clang-format) ;;  # the format check
+    --for-tests) packages+=(clang-format clang-14 libclang-rt-14-dev) ;;  # format check, fuzzing
   esac
 done
 
