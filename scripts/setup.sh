@@ -10,7 +10,10 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
 for arg in "$@"; do
   case "$arg" in
     --with-display) packages+=(xvfb xauth) ;;
-    --for-tests) packages+=(clang-format clang-14 libclang-rt-14-dev) ;;  # format check, fuzzing
+    # the format check, the checks of the installed desktop entry, metainfo and package, and
+    # the fuzz targets
+    --for-tests) packages+=(clang-format desktop-file-utils appstream dpkg-dev clang-14
+      libclang-rt-14-dev) ;;
   esac
 done
 
