@@ -12,28 +12,15 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-// One seat of a match table, the part every mode shares: the hand, the round and turn state,
-// the Sâm phase flags and the seat view (avatar, name, timer bar, winner mark) built from the
-// mode's seat template. The classic table, the tower and the league derive their own seat
-// classes from it.
+// The view of one seat of a match table, the part every mode shares: avatar, name, timer bar
+// and winner mark, built from the mode's seat template. What the seat holds and does in the
+// match (its hand, its play state, its Sâm flags) is the match state's (match::SeatState). The
+// classic table, the tower and the league derive their own seat classes from it.
 class MatchSeat : public BaseObject {
  public:
-  static constexpr int PLAY_NORMAL = 0;               // may still play in this round
-  static constexpr int PLAY_SKIP = 1;                 // passed; out until the round ends
-  static constexpr uint8_t LAST_FIGHT_SET = NO_CARD;  // the latest action was a multi-card play
-  static constexpr uint8_t LAST_FIGHT_PASS = 254;     // the latest action was a pass
-
   int m_Seat = 0;
-  CardList g_ListCards;  // always in hand order
-  int g_PlayState = PLAY_NORMAL;
-  uint8_t g_LastCardFight = NO_CARD;
   float m_TimeBet = 0.f;   // length of the running timer bar
   float m_TimePass = 0.f;  // seconds of it elapsed
-  bool g_bNotifyOne = false;
-  bool g_bPenaltyByOne = false;
-  float g_fTimeNotifySam = 0.f;
-  bool g_bNotifiedSam = false;
-  bool g_bCanceledSam = false;
   std::string g_Name;
   int g_AvatarId = 1;
 
@@ -41,14 +28,8 @@ class MatchSeat : public BaseObject {
   MatchSeat(engine::Node* parent, const std::string& prefab, int seat);
   ~MatchSeat() override = default;
 
-  // Back to a fresh seat for a new match.
+  // Back to a fresh seat view for a new match.
   virtual void Reset();
-
-  void SortCard();
-  void AddCard(uint8_t card);
-  // Removes each of `cards` once from the hand.
-  void RemoveCards(std::span<const uint8_t> cards);
-  int CardCount() const { return g_ListCards.size(); }
 
   // The timer bar: full, then emptying over `length` seconds from green through yellow to red;
   // once run out, a blinking dot.

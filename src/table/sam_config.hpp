@@ -29,6 +29,7 @@ class SamConfig {
   static constexpr float GOLD_LABEL_RISE = 116.f;
   static constexpr float GOLD_LABEL_DROP_SEAT2 = 76.f;
 
-  // Seats, hand and card placement of the classic table.
-  static const TableLayout& Layout();
+  // Seats, hand and card placement of the classic table in a table mode (with one bot the
+  // played cards sit nearer the middle).
+  static const TableLayout& Layout(int mode = 0);
 };

@@ -51,7 +51,7 @@ void SamController::RegisterDriverCommands() {
     if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
       return "autoplay needs \"on\": true or false";
     }
-    Singleton<SamController>::Instance().m_bAutoplay = cmd["on"].get<bool>();
+    Singleton<SamController>::Instance().SetAutoplay(cmd["on"].get<bool>());
     return "";
   });
 }
@@ -70,6 +70,7 @@ void SamController::Init() {
   m_x2Gold = 0;
   m_x2BonusDiamond = 0;
   m_VideoFinishStatus = 0;
+  m_CountMatchNotCardTwo = 0;
   autoplay_board_ = 0.f;
   InitBet();
   InitMode();
@@ -132,7 +133,7 @@ std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
 }
 
 const TableLayout& SamController::Layout() const {
-  return SamConfig::Layout();
+  return SamConfig::Layout(m_Mode);
 }
 
 std::unique_ptr<CardView> SamController::NewCard(engine::Node* layer, uint8_t value, float scale,
@@ -147,13 +148,13 @@ void SamController::Update(float delta) {
   }
   UpdateMatch(delta);
   UpdateQuestion(delta);
-  if (m_bAutoplay) UpdateAutoplayBoard(delta);
+  if (Autoplay()) UpdateAutoplayBoard(delta);
 }
 
 // ------------------------------------------------------------------ starting and dealing
 
 void SamController::OnStartBtn() {
-  if (m_GameState != STATE_NEW_MATCH) return;
+  if (TableState() != STATE_NEW_MATCH) return;
   if (!CanAfford(m_Bet)) {
     if (GlobalController::instance) {
       GlobalController::instance->ShowShop(true);
@@ -203,10 +204,8 @@ void SamController::DealCard() {
   }
   SortAllHands();
   bool twoOtherThanSpades = false;
-  if (const MatchSeat* local = Seat(0)) {
-    for (uint8_t c : local->g_ListCards) {
-      if (CardIsTwo(c) && c < 39) twoOtherThanSpades = true;
-    }
+  for (uint8_t c : Hand(0)) {
+    if (CardIsTwo(c) && c < 39) twoOtherThanSpades = true;
   }
   m_CountMatchNotCardTwo = twoOtherThanSpades ? 0 : m_CountMatchNotCardTwo + 1;
   PlayDeal();

@@ -65,6 +65,11 @@ class SamController final : public MatchTable {
   static constexpr float AUTOPLAY_BOARD_LOOK = 1.5f;
 
   int m_Bet = 1000;
+  // The table mode (MODE_SOLO, MODE_3PLAYER, MODE_FULL): the seats, and the layout with them.
+  int m_Mode = 3;
+  // Consecutive matches in which the local player was dealt no two but the two of spades; two
+  // or more ask for the controlled deal.
+  int m_CountMatchNotCardTwo = 0;
   engine::Node* m_TableNormalGO = nullptr;
   engine::Node* m_TableVipGO = nullptr;
   engine::Label* m_LBBetInfo = nullptr;

@@ -6,22 +6,7 @@
 
 void SamController::SaveData() {
   if (!IsShown()) return;
-  SamMatchSave::Match m;
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (const MatchSeat* seat = Seat(s)) {
-      m.hands[s] = seat->g_ListCards;
-      m.playState[s] = seat->g_PlayState;
-    }
-  }
-  m.m_MatchMode = m_MatchMode;
-  m.m_PlayerIdNotifySam = m_PlayerIdNotifySam;
-  m.lastPlayerBlockCard = lastPlayerBlockCard;
-  m.currentPlayerBlockCard = currentPlayerBlockCard;
-  m.m_PlayerIdLastBlock = m_PlayerIdLastBlock;
-  m.m_FightTurn = m_FightTurn;
-  m.m_CurrentSetOnTable = m_CurrentSetOnTable;
-  m.m_CurSingleCardOnTable = m_CurSingleCardOnTable;
-  SamMatchSave::Save(m_bMatchPlaying, m);
+  SamMatchSave::Save(State());
 }
 
 void SamController::InitDone() {
@@ -29,25 +14,13 @@ void SamController::InitDone() {
   // leaves the table waiting for a new match.
   const auto m = SamMatchSave::Load(m_Mode);
   if (!m) {
-    m_GameState = STATE_NEW_MATCH;
+    SetTableState(STATE_NEW_MATCH);
     ShowButtonStart(true);
     return;
   }
-  m_bMatchPlaying = true;
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    MatchSeat* seat = Seat(s);
-    if (!seat || !m->hands[s]) continue;
-    seat->Reset();
-    for (uint8_t c : *m->hands[s]) seat->AddCard(c);
-    seat->g_PlayState = m->playState[s];
-  }
-  m_FightTurn = m->m_FightTurn;
-  m_PlayerIdLastBlock = m->m_PlayerIdLastBlock;
-  m_MatchMode = m->m_MatchMode;
-  m_PlayerIdNotifySam = m->m_PlayerIdNotifySam;
-  lastPlayerBlockCard = m->lastPlayerBlockCard;
-  currentPlayerBlockCard = m->currentPlayerBlockCard;
-  m_CurrentSetOnTable = m->m_CurrentSetOnTable;
-  m_CurSingleCardOnTable = m->m_CurSingleCardOnTable;
-  CreatePreMatch();
+  // What the store does not hold stays as the table was built.
+  match::MatchState resumed = *m;
+  resumed.m_Winner = State().m_Winner;
+  resumed.m_CardCheckPenaltyOne = State().m_CardCheckPenaltyOne;
+  ResumeMatch(resumed);
 }

@@ -80,8 +80,8 @@ void SamMatchSave::SaveNotPlaying() {
   Prefs::SetInt(KEY_MATCHPLAYING, 0);
 }
 
-void SamMatchSave::Save(bool matchPlaying, const Match& m) {
-  if (!matchPlaying) {
+void SamMatchSave::Save(const Match& m) {
+  if (!m.m_bMatchPlaying) {
     SaveNotPlaying();
     return;
   }
@@ -89,10 +89,9 @@ void SamMatchSave::Save(bool matchPlaying, const Match& m) {
   // of two moments of the match to resume.
   if (Prefs::GetInt(KEY_MATCHPLAYING, 0) != 0) Prefs::SetInt(KEY_MATCHPLAYING, 0);
   for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (!m.hands[s]) continue;
-    const CardList& hand = *m.hands[s];
-    Prefs::SetString(KEY_PLAYER[s],
-                     SeatText(std::span<const uint8_t>(hand.data(), hand.size()), m.playState[s]));
+    if (const match::SeatState* seat = m.Seat(s)) {
+      Prefs::SetString(KEY_PLAYER[s], SeatText(seat->Hand(), seat->g_PlayState));
+    }
   }
   Prefs::SetInt(KEY_MATCH_MODE, m.m_MatchMode);
   Prefs::SetInt(KEY_PLAYER_NOTIFY_SAM, m.m_PlayerIdNotifySam);
@@ -161,8 +160,10 @@ std::optional<CardList> SamMatchSave::ParseTableText(std::string_view text, std:
 std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
   if (Prefs::GetInt(KEY_MATCHPLAYING, 0) != 1) return std::nullopt;
   Match m;
+  m.m_bMatchPlaying = true;
   std::bitset<NUMBER_CARDS> seen;
-  auto occupied = [&](int seat) { return seat >= 0 && seat < MAX_PLAYER && m.hands[seat]; };
+  auto occupied = [&](int seat) { return m.Occupied(seat); };
+  auto playState = [&](int seat) { return m.seats[static_cast<size_t>(seat)].g_PlayState; };
   std::string why;
   for (int s : SamStakes::SeatsOfMode(mode)) {
     const char* key = KEY_PLAYER[s];
@@ -177,8 +178,9 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     // Hands are held in hand order, which the rules and bots rely on.
     CardList hand = seat->hand;
     ExchangeSortDistinct(std::span<uint8_t>(hand.data(), hand.size()), kCardSortKeys.hand);
-    m.hands[s] = hand;
-    m.playState[s] = seat->playState;
+    m.seats[s].occupied = true;
+    m.seats[s].g_ListCards = hand;
+    m.seats[s].g_PlayState = seat->playState;
   }
 
   struct IntKey {
@@ -204,7 +206,7 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     return Reject(KEY_FIGHT_TURN,
                   "names seat " + std::to_string(m.m_FightTurn) + ", which is not at this table");
   }
-  if (m.playState[m.m_FightTurn] != PLAY_NORMAL) {
+  if (playState(m.m_FightTurn) != PLAY_NORMAL) {
     return Reject(KEY_FIGHT_TURN, "names a seat that has passed this round");
   }
   const bool lead = m.m_PlayerIdLastBlock == -1;
@@ -225,13 +227,13 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     if (m.m_FightTurn == m.m_PlayerIdLastBlock) {
       return Reject(KEY_FIGHT_TURN, "names the seat of the last play while the round goes on");
     }
-    if (m.playState[m.m_PlayerIdLastBlock] != PLAY_NORMAL) {
+    if (playState(m.m_PlayerIdLastBlock) != PLAY_NORMAL) {
       return Reject(KEY_PLAYER[m.m_PlayerIdLastBlock], "has passed although it made the last play");
     }
   }
   if (lead) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
-      if (occupied(s) && m.playState[s] != PLAY_NORMAL) {
+      if (occupied(s) && playState(s) != PLAY_NORMAL) {
         return Reject(KEY_PLAYER[s], "has passed although the round has not started");
       }
     }

@@ -23,13 +23,13 @@ struct Snapshot {
 
 Snapshot Take(const SamController& t) {
   Snapshot s;
-  s.state = t.m_GameState;
-  s.turn = t.m_FightTurn;
-  s.lastBlock = t.m_PlayerIdLastBlock;
-  s.matchMode = t.m_MatchMode;
-  s.announcer = t.m_PlayerIdNotifySam;
+  s.state = t.TableState();
+  s.turn = t.State().m_FightTurn;
+  s.lastBlock = t.State().m_PlayerIdLastBlock;
+  s.matchMode = t.State().m_MatchMode;
+  s.announcer = t.State().m_PlayerIdNotifySam;
   for (int i = 0; i < 4; ++i) {
-    if (const MatchSeat* seat = t.Seat(i)) {
+    if (const match::SeatState* seat = t.State().Seat(i)) {
       s.cards[i] = seat->CardCount();
       s.playState[i] = seat->g_PlayState;
       s.notifyOne[i] = seat->g_bNotifyOne;
@@ -42,7 +42,7 @@ Snapshot Take(const SamController& t) {
 int NextInRound(const Snapshot& s, int from) {
   for (int i = from + 1; i <= from + 3; ++i) {
     const int seat = i % 4;
-    if (s.cards[seat] >= 0 && s.playState[seat] == MatchSeat::PLAY_NORMAL) return seat;
+    if (s.cards[seat] >= 0 && s.playState[seat] == match::PLAY_NORMAL) return seat;
   }
   return -1;
 }
@@ -59,20 +59,20 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
     std::ostringstream why;
     if (auto problem = CardProblem(t); !problem.empty()) return problem;
     if (cur.state == SamController::STATE_FIGHT_CARD) {
-      const MatchSeat* local = t.Seat(0);
-      if (t.m_ListCardInHand.size() != static_cast<size_t>(local->CardCount())) {
-        return "the hand shows " + std::to_string(t.m_ListCardInHand.size()) + " cards for " +
+      const match::SeatState* local = t.State().Seat(0);
+      if (t.HandViews().size() != static_cast<size_t>(local->CardCount())) {
+        return "the hand shows " + std::to_string(t.HandViews().size()) + " cards for " +
                std::to_string(local->CardCount());
       }
-      for (size_t i = 0; i < t.m_ListCardInHand.size(); ++i) {
-        if (t.m_ListCardInHand[i]->GetValue() != local->g_ListCards[static_cast<int>(i)]) {
+      for (size_t i = 0; i < t.HandViews().size(); ++i) {
+        if (t.HandViews()[i]->GetValue() != local->g_ListCards[static_cast<int>(i)]) {
           return "the hand views are not the hand in hand order";
         }
       }
-      if (t.m_ListCardFight.size() != static_cast<size_t>(t.m_ListCardOnTable.size())) {
+      if (t.FightViews().size() != static_cast<size_t>(t.State().m_ListCardOnTable.size())) {
         return "the table shows other cards than were played this round";
       }
-      if (cur.cards[cur.turn] < 0 || cur.playState[cur.turn] != MatchSeat::PLAY_NORMAL) {
+      if (cur.cards[cur.turn] < 0 || cur.playState[cur.turn] != match::PLAY_NORMAL) {
         return "the turn is at a seat that cannot play";
       }
       if (!t.Seat(cur.turn)->TimeBarShown()) return "no timer bar at the seat whose turn it is";
@@ -100,8 +100,8 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
     }
     const bool played = cur.cards[t0] < prev.cards[t0];
     const bool roundEnded = prev.lastBlock != -1 && cur.lastBlock == -1;
-    const bool passed = !played && (cur.playState[t0] == MatchSeat::PLAY_SKIP ||
-                                    (roundEnded && prev.turn != cur.turn));
+    const bool passed =
+        !played && (cur.playState[t0] == match::PLAY_SKIP || (roundEnded && prev.turn != cur.turn));
     if (cur.state == SamController::STATE_FINISH_MATCH) {
       if (!played) return "the match ended without a play";
       const bool samFailed =
@@ -126,7 +126,7 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
     } else if (passed) {
       if (prev.lastBlock == -1) return "a pass at a lead";
       Snapshot after = prev;
-      after.playState[t0] = MatchSeat::PLAY_SKIP;
+      after.playState[t0] = match::PLAY_SKIP;
       const int next = NextInRound(after, t0);
       if (next == prev.lastBlock || next == -1) {
         if (!roundEnded || cur.turn != prev.lastBlock) {
@@ -135,7 +135,7 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
           return why.str();
         }
         for (int s = 0; s < 4; ++s) {
-          if (cur.cards[s] >= 0 && cur.playState[s] != MatchSeat::PLAY_NORMAL) {
+          if (cur.cards[s] >= 0 && cur.playState[s] != match::PLAY_NORMAL) {
             return "a seat is still out after the round ended";
           }
         }
@@ -178,7 +178,7 @@ class TableE2E : public table_test::TableTest, public ::testing::WithParamInterf
             ++totals.sam;
             if (t.Player(cur.announcer)->g_lGoldChange > 0) ++totals.samWon;
           }
-          winner = t.m_Winner;
+          winner = t.State().m_Winner;
         }
         prev = cur;
       }

@@ -61,26 +61,47 @@ class TableTest : public test_support::HeadlessApp {
   // Presses the start button and runs to the Sâm phase (no instant win in the seeds used).
   void StartToNotifySam() {
     PressStart();
-    ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
+    ASSERT_TRUE(
+        RunUntil([&] { return table().TableState() != SamController::STATE_DEAL_CARD; }, 5));
   }
 
-  // Puts the table in play with the given hands (in any order) and nothing on the table.
-  void SetUpPlay(const std::array<std::vector<uint8_t>, 4>& hands, int turn) {
-    SamController& t = table();
+  // The match state of a seat.
+  const match::SeatState& SeatOf(int seat) { return table().State().seats[seat]; }
+
+  // Gives `seat` of `m` the hand `cards`, in hand order.
+  static void SetHand(match::MatchState& m, int seat, std::initializer_list<uint8_t> cards) {
+    CardList& hand = m.seats[seat].g_ListCards;
+    hand = CardList(cards);
+    SortCard(std::span<uint8_t>(hand.data(), hand.size()));
+  }
+
+  // Changes the match state between matches, as a stored value the table takes.
+  void EditState(const std::function<void(match::MatchState&)>& edit) {
+    match::MatchState m = table().State();
+    edit(m);
+    table().LoadState(m);
+  }
+
+  // Puts the table in play with the given hands (in any order), nothing on the table and the
+  // turn at `turn`, as a resumed match; `edit` may change the state further before.
+  void SetUpPlay(const std::array<std::vector<uint8_t>, 4>& hands, int turn,
+                 const std::function<void(match::MatchState&)>& edit = {}) {
+    match::MatchState m = table().State();
     for (int s = 0; s < 4; ++s) {
-      MatchSeat* seat = t.Seat(s);
-      if (!seat) continue;
-      seat->g_ListCards.clear();
-      for (uint8_t c : hands[s]) seat->AddCard(c);
-      seat->SortCard();
-      seat->g_PlayState = MatchSeat::PLAY_NORMAL;
+      match::SeatState& seat = m.seats[s];
+      if (!seat.occupied) continue;
+      seat.g_ListCards.clear();
+      for (uint8_t c : hands[s]) seat.g_ListCards.push_back(c);
+      SortCard(std::span<uint8_t>(seat.g_ListCards.data(), seat.g_ListCards.size()));
+      seat.g_PlayState = match::PLAY_NORMAL;
     }
-    t.m_GameState = SamController::STATE_FIGHT_CARD;
-    t.m_bMatchPlaying = true;
-    t.m_FightTurn = turn;
-    t.m_PlayerIdLastBlock = t.currentPlayerBlockCard = t.lastPlayerBlockCard = -1;
-    t.m_CurrentSetOnTable.reset();
-    t.m_CurSingleCardOnTable = NO_CARD;
+    m.m_bMatchPlaying = true;
+    m.m_FightTurn = turn;
+    m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = m.lastPlayerBlockCard = -1;
+    m.m_CurrentSetOnTable.reset();
+    m.m_CurSingleCardOnTable = NO_CARD;
+    if (edit) edit(m);
+    table().ResumeMatch(m);
   }
 
   // Plays `cards` for the seat whose turn it is, as the table accepts a play.
@@ -108,13 +129,13 @@ inline std::string CardProblem(const SamController& t) {
     return "";
   };
   for (int s = 0; s < 4; ++s) {
-    if (const MatchSeat* seat = t.Seat(s)) {
+    if (const match::SeatState* seat = t.State().Seat(s)) {
       if (auto e = count(seat->g_ListCards, "a hand"); !e.empty()) return e;
     }
   }
-  for (auto [list, where] : {std::pair{&t.m_ListCardOnTable, "the table"},
-                             {&t.m_ListCardPlayed, "the played cards"},
-                             {&t.m_ListCardUndealt, "the undealt cards"}}) {
+  for (auto [list, where] : {std::pair{&t.State().m_ListCardOnTable, "the table"},
+                             {&t.State().m_ListCardPlayed, "the played cards"},
+                             {&t.State().m_ListCardUndealt, "the undealt cards"}}) {
     if (auto e = count(*list, where); !e.empty()) return e;
   }
   if (total == 0) return "";

@@ -32,8 +32,8 @@ void Store(const Stored& s) {
 class TableResumeTest : public TableTest {
  protected:
   void ExpectResumedInPlay() {
-    EXPECT_EQ(table().m_GameState, SamController::STATE_FIGHT_CARD);
-    EXPECT_TRUE(table().m_bMatchPlaying);
+    EXPECT_EQ(table().TableState(), SamController::STATE_FIGHT_CARD);
+    EXPECT_TRUE(table().State().m_bMatchPlaying);
     EXPECT_FALSE(table().m_BtnBackToLobby->interactable);
     EXPECT_FALSE(table().m_BtnStart->node()->active());
   }
@@ -52,15 +52,15 @@ TEST_F(TableResumeTest, TheStoredTurnMovesNext) {
          {{"sam_fight_turn", 2}}});
   Enter();
   ExpectResumedInPlay();
-  EXPECT_EQ(table().m_FightTurn, 2);
-  EXPECT_EQ(table().Seat(0)->g_ListCards, (CardList{3, 17, 40}));
-  EXPECT_EQ(table().m_ListCardInHand.size(), 3u);
+  EXPECT_EQ(table().State().m_FightTurn, 2);
+  EXPECT_EQ(table().Hand(0), (CardList{3, 17, 40}));
+  EXPECT_EQ(table().HandViews().size(), 3u);
   EXPECT_TRUE(table().Seat(2)->TimeBarShown());
   EXPECT_TRUE(table_test::CardProblem(table()).empty()) << table_test::CardProblem(table());
   // The bot leads once the table's first think time has run out, with no Sâm phase before.
-  ASSERT_TRUE(RunUntil([&] { return table().m_PlayerIdLastBlock == 2; }, 3));
-  EXPECT_LT(table().Seat(2)->CardCount(), 3);
-  EXPECT_NE(table().m_FightTurn, 2);
+  ASSERT_TRUE(RunUntil([&] { return table().State().m_PlayerIdLastBlock == 2; }, 3));
+  EXPECT_LT(table().Hand(2).size(), 3);
+  EXPECT_NE(table().State().m_FightTurn, 2);
 }
 
 TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTable) {
@@ -78,19 +78,19 @@ TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTabl
           {"sam_fight_turn", 0}}});
   Enter();
   ExpectResumedInPlay();
-  ASSERT_TRUE(table().m_CurrentSetOnTable);
-  EXPECT_EQ(table().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
-  EXPECT_EQ(table().m_ListCardFight.size(), 3u);
+  ASSERT_TRUE(table().State().m_CurrentSetOnTable);
+  EXPECT_EQ(table().State().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
+  EXPECT_EQ(table().FightViews().size(), 3u);
   EXPECT_TRUE(table().m_BtnPass->node()->active());
   // A longer straight is refused; the player's selection and turn stay.
   for (const char* c : {"Card1", "Card15", "Card29", "Card43"}) Click(std::string("Hand/") + c);
   Click("BtnFight");
-  EXPECT_EQ(table().m_FightTurn, 0);
-  EXPECT_EQ(table().Seat(0)->CardCount(), 5);
+  EXPECT_EQ(table().State().m_FightTurn, 0);
+  EXPECT_EQ(table().Hand(0).size(), 5);
   // The bigger straight of the same length beats the announcer: the announcement fails.
   Click("Hand/Card43");
   Click("BtnFight");
-  EXPECT_EQ(table().m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(table().TableState(), SamController::STATE_FINISH_MATCH);
   EXPECT_EQ(table().Player(2)->g_lGoldChange, -60 * table().m_Bet);
   EXPECT_EQ(table().Player(0)->g_lGoldChange, 20 * table().m_Bet);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
@@ -127,14 +127,14 @@ TEST_P(TableResumeCorrupt, StartsANewMatch) {
   test_support::LogCapture log;
   Enter();
   EXPECT_TRUE(log.Contains(std::string("\"") + GetParam().key + "\""));
-  EXPECT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
-  EXPECT_FALSE(table().m_bMatchPlaying);
+  EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
+  EXPECT_FALSE(table().State().m_bMatchPlaying);
   EXPECT_TRUE(table().m_BtnStart->node()->active());
-  EXPECT_TRUE(table().m_ListCardInHand.empty());
+  EXPECT_TRUE(table().HandViews().empty());
   // And that new match runs: dealt in full and on into play.
   PressStart();
-  ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
-  EXPECT_EQ(table().Seat(0)->CardCount(), 10);
+  ASSERT_TRUE(RunUntil([&] { return table().TableState() != SamController::STATE_DEAL_CARD; }, 5));
+  EXPECT_EQ(table().Hand(0).size(), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,22 +164,22 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   Enter(Config::MODE_3PLAYER);
   PressStart();
   Step(0.5);
-  ASSERT_EQ(table().m_GameState, SamController::STATE_DEAL_CARD);
+  ASSERT_EQ(table().TableState(), SamController::STATE_DEAL_CARD);
   std::array<CardList, 4> hands;
   for (int s = 0; s < 4; ++s) {
-    if (const MatchSeat* seat = table().Seat(s)) hands[s] = seat->g_ListCards;
+    hands[s] = table().Hand(s);
   }
-  const int turn = table().m_FightTurn;
+  const int turn = table().State().m_FightTurn;
   ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
   Enter(Config::MODE_3PLAYER);
   ExpectResumedInPlay();
-  EXPECT_EQ(table().m_FightTurn, turn);
-  EXPECT_EQ(table().m_PlayerIdLastBlock, -1);
-  for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Seat(s)->g_ListCards, hands[s]) << s;
+  EXPECT_EQ(table().State().m_FightTurn, turn);
+  EXPECT_EQ(table().State().m_PlayerIdLastBlock, -1);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Hand(s), hands[s]) << s;
   EXPECT_FALSE(table().m_NotifySamGO->active());
   // Between matches a save stores no match.
-  table().m_bMatchPlaying = false;
+  EditState([&](match::MatchState& m) { m.m_bMatchPlaying = false; });
   ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
 }
