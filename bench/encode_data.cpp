@@ -5,7 +5,7 @@
 
 #include "build_settings.hpp"
 #include "platform/crypto.hpp"
-#include "profile/encode_data.hpp"
+#include "services/encode_data.hpp"
 
 namespace {
 

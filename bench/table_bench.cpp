@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/application.hpp"
-#include "app/headless_driver.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
@@ -16,7 +15,8 @@
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/web_client.hpp"
-#include "profile/player_role.hpp"
+#include "services/driver_commands.hpp"
+#include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
 
 namespace {

@@ -21,6 +21,7 @@ void Usage(std::ostream& out) {
          "  --fullscreen           start in full screen (F11 toggles)\n"
          "  --clock ISO            headless: start the device clock at this local time\n"
          "  --offline              headless: the device has no network\n"
+         "  --boot-id ID           headless: the device's boot id (default: a new boot each run)\n"
          "  --assets DIR           the game's assets folder\n"
          "  --help                 this text\n";
 }
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--clock") {
       options.clock = value("--clock");
+    } else if (arg == "--boot-id") {
+      options.boot_id = value("--boot-id");
+      if (options.boot_id.empty()) return std::cerr << "samloc: bad --boot-id\n", 2;
     } else if (arg == "--offline") {
       options.offline = true;
     } else {

@@ -9,10 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "build_settings.hpp"
 #include "engine/input.hpp"
 #include "engine/prefab.hpp"
@@ -21,10 +17,6 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
-#include "lobby/sound_synth.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -33,12 +25,20 @@
 #include "platform/reachability.hpp"
 #include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
-#include "profile/time_util.hpp"
 #include "render/art/art.hpp"
 #include "render/fonts.hpp"
 #include "render/log_sink.hpp"
 #include "render/sprite_factory.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/dump.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/global_controller.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/sound_synth.hpp"
+#include "services/time_util.hpp"
+#include "services/toast_ui.hpp"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +141,7 @@ bool Application::Boot(std::string& error) {
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
-    auto& clock = platform::Clocks::InstallFake(platform::FakeClock::StartingNow());
+    auto& clock = platform::Clocks::InstallFake(platform::FakeClock::StartingNow(options_.boot_id));
     if (!options_.clock.empty() && !clock.SetDeviceLocal(options_.clock)) {
       error = "bad --clock time (want YYYY-MM-DDTHH:MM:SS): " + options_.clock;
       return false;
@@ -203,7 +203,7 @@ bool Application::Boot(std::string& error) {
   time_ = std::make_unique<TimeUtil>();
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
-  main_ = std::make_unique<Main>();
+  main_ = std::make_unique<AppMain>();
   main_->Start();
   return true;
 }

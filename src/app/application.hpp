@@ -22,6 +22,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::string clock;     // headless: the fake device clock's start (local ISO time)
+  std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run
   bool offline = false;  // headless: the device has no network
   // In-process tests bring their own preference store, clocks, network and web client; the
   // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that
@@ -56,7 +57,7 @@ class Application {
   void Quit();
   bool quitting() const { return quitting_; }
 
-  Main& main() { return *main_; }
+  AppMain& main() { return *main_; }
   const AppOptions& options() const { return options_; }
   const std::string& data_dir() const { return data_dir_; }
   uint64_t frames() const { return frames_; }
@@ -78,7 +79,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
-  std::unique_ptr<Main> main_;
+  std::unique_ptr<AppMain> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;

@@ -6,15 +6,16 @@
 #include <sstream>
 
 #include "app/application.hpp"
-#include "app/dump.hpp"
 #include "engine/prefab.hpp"
 #include "engine/scene.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 #include "platform/web_client.hpp"
+#include "services/driver_commands.hpp"
+#include "services/dump.hpp"
+#include "services/toast_ui.hpp"
 
 using nlohmann::json;
 
@@ -68,19 +69,6 @@ json PrefValue(const platform::PrefValue& v) {
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(Application& app, std::ostream& out) : app_(app), out_(out) {}
-
-std::map<std::string, HeadlessDriver::Handler>& HeadlessDriver::Handlers() {
-  static std::map<std::string, Handler> handlers;
-  return handlers;
-}
-
-void HeadlessDriver::Register(const std::string& cmd, Handler handler) {
-  Handlers()[cmd] = std::move(handler);
-}
-
-void HeadlessDriver::Unregister(const std::string& cmd) {
-  Handlers().erase(cmd);
-}
 
 void HeadlessDriver::Advance(double seconds, double dt) {
   const long frames = std::max(0L, std::lround(seconds / dt));
@@ -243,8 +231,8 @@ bool HeadlessDriver::Execute(const std::string& line) {
       std::string error;
       const std::string file = cmd.at("file").get<std::string>();
       if (!app_.Shot(file, error)) fail("screenshot failed: " + error);
-    } else if (auto it = Handlers().find(name); it != Handlers().end()) {
-      const std::string error = it->second(cmd.dump());
+    } else if (const DriverCommands::Handler* handler = DriverCommands::Find(name)) {
+      const std::string error = (*handler)(cmd.dump());
       if (!error.empty()) fail(error);
     } else {
       fail("unknown command " + name);

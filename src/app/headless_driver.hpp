@@ -19,19 +19,12 @@ class HeadlessDriver {
   // One command line; false when the script should stop (a quit event).
   bool Execute(const std::string& line);
 
-  // Commands added by the game's modes ("autoplay", "ad", "purchase", "clock", "net", …): the
-  // handler gets the command's JSON text and returns an error text, or empty on success.
-  using Handler = std::function<std::string(const std::string& json)>;
-  static void Register(const std::string& cmd, Handler handler);
-  static void Unregister(const std::string& cmd);
-
   // The dump line (also used by tests).
   std::string Dump() const;
   // Frames of 1/60 s (or `dt`) until `seconds` of game time passed.
   void Advance(double seconds, double dt);
 
  private:
-  static std::map<std::string, Handler>& Handlers();
   Application& app_;
   std::ostream& out_;
 };

@@ -2,45 +2,48 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config.hpp"
-#include "app/headless_driver.hpp"
-#include "app/scene_object_manager.hpp"
+#include "app/application.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/ads_controller.hpp"
-#include "lobby/audio_manager.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
-#include "lobby/shop_controller.hpp"
 #include "platform/log.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_util.hpp"
-#include "rewards/daily_mission_manager.hpp"
-#include "rewards/online_reward_controller.hpp"
-#include "rewards/time_bonus_controller.hpp"
+#include "profile/enter_nick_name_ui.hpp"
+#include "profile/player_info_ui.hpp"
+#include "rewards/daily_mission_ui.hpp"
+#include "rewards/online_reward_panel_ui.hpp"
+#include "rewards/time_bonus_ui.hpp"
+#include "services/ads_controller.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/driver_commands.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/panel_commands.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/shop_controller.hpp"
+#include "services/time_bonus_controller.hpp"
+#include "services/time_util.hpp"
 #include "table/sam_controller.hpp"
 
-Main* Main::Instance = nullptr;
-
-Main::Main() {
-  Instance = this;
+AppMain::~AppMain() {
+  panel_commands::Unregister("profile");
+  panel_commands::Unregister("nickname");
 }
 
-Main::~Main() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void Main::Start() {
+void AppMain::Start() {
   Instance = this;
   m_GameState = GameState::LOADING;
   Init();
   InitSDK();
+  AttachPanels();
   Singleton<HallController>::Instance().AttachMode(Config::GAME_ID_SAM, [this] { GoToGameSam(); });
   RegisterDriverCommands();
   if (OnNotifyInitComplete.HasSubscribers()) OnNotifyInitComplete.Invoke();
 }
 
-void Main::Init() {
+void AppMain::Init() {
   // The order matters: the wallet decides whether today is a new day before the missions,
   // bonuses and events read it.
   Singleton<Config>::Instance().Init();
@@ -55,7 +58,7 @@ void Main::Init() {
   Singleton<ShopController>::Instance().Init();
 }
 
-void Main::InitSDK() {
+void AppMain::InitSDK() {
   // The ad service is the one part of start-up allowed to fail: the game runs without ads.
   try {
     Singleton<AdsController>::Instance().Init();
@@ -64,8 +67,8 @@ void Main::InitSDK() {
   }
 }
 
-void Main::Update(float delta) {
-  if (target_frame_rate_ != 60) target_frame_rate_ = 60;
+void AppMain::Update(float delta) {
+  if (target_frame_rate() != 60) set_target_frame_rate(60);
   if (Config::WAITTING_TIME_FOR_ADS > 0.f) Config::WAITTING_TIME_FOR_ADS -= delta;
   switch (m_GameState) {
     case GameState::LOADING:
@@ -91,14 +94,14 @@ void Main::Update(float delta) {
   Singleton<OnlineRewardController>::Instance().Update(delta);
 }
 
-void Main::GoToLobby() {
+void AppMain::GoToLobby() {
   Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
   Singleton<HallController>::Instance().Init();
   m_GameState = GameState::HALL;
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
 }
 
-void Main::GoToGameSam() {
+void AppMain::GoToGameSam() {
   Singleton<SceneObjectManager>::Instance().SetActiveBackground(true, false);
   Singleton<HallController>::Instance().Destroy();
   Singleton<AudioManager>::Instance().StopBGMusic();
@@ -106,9 +109,9 @@ void Main::GoToGameSam() {
   m_GameState = GameState::SAM;
 }
 
-void Main::RegisterDriverCommands() {
+void AppMain::RegisterDriverCommands() {
   // Scripts may enter a mode directly, without the lobby's buttons.
-  HeadlessDriver::Register("goto", [this](const std::string& text) -> std::string {
+  DriverCommands::Register("goto", [this](const std::string& text) -> std::string {
     const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
     if (!cmd.is_object() || cmd.value("mode", "") != "sam") return "goto needs \"mode\": \"sam\"";
     if (m_GameState != GameState::HALL) return "goto works from the lobby";
@@ -118,25 +121,41 @@ void Main::RegisterDriverCommands() {
   SamController::RegisterDriverCommands();
 }
 
-void Main::OnApplicationPause(bool paused) {
+void AppMain::OnApplicationPause(bool paused) {
   // The trusted clock makes good the time the application did not run; the match save does not
   // care which way the notification goes.
   if (TimeUtil::instance) TimeUtil::instance->OnApplicationPause(paused);
   SaveRunningMatch();
 }
 
-void Main::OnApplicationQuit() {
+void AppMain::OnApplicationQuit() {
   SaveRunningMatch();
 }
 
-void Main::SaveRunningMatch() {
+void AppMain::SaveRunningMatch() {
   if (m_GameState == GameState::SAM) Singleton<SamController>::Instance().SaveData();
 }
 
-engine::ActionHandle Main::StartRoutine(engine::Routine routine) {
-  return engine::Scheduler::Get().Start(std::move(routine));
+void AppMain::Quit() {
+  if (Application* app = Application::current()) app->Quit();
 }
 
-engine::ActionHandle Main::DelayAction(float seconds, std::function<void()> callback) {
-  return engine::Scheduler::Get().DelayAction(seconds, std::move(callback));
+void AppMain::AttachPanels() {
+  HallController& hall = Singleton<HallController>::Instance();
+  hall.AttachPanel(HallController::kProfile,
+                   [](engine::Node* layer) { return AsHallPanel(PlayerInfoUI::Create(layer)); });
+  hall.AttachPanel(HallController::kEnterNickName,
+                   [](engine::Node* layer) { return AsHallPanel(EnterNickNameUI::Create(layer)); });
+  hall.AttachPanel(HallController::kDailyMission,
+                   [](engine::Node* layer) { return AsHallPanel(DailyMissionUI::Create(layer)); });
+  hall.AttachPanel(HallController::kTimeBonus,
+                   [](engine::Node* layer) { return AsHallPanel(TimeBonusUI::Create(layer)); });
+  hall.AttachPanel(HallController::kOnlineReward, [](engine::Node* layer) {
+    return AsHallPanel(OnlineRewardPanelUI::Create(layer));
+  });
+  panel_commands::Register("profile", [] { return PlayerInfoUI::Open(); });
+  panel_commands::Register("nickname", [] { return EnterNickNameUI::Open(); });
+  Singleton<PlayerInfoController>::Instance().SetPanelFrame([] {
+    if (PlayerInfoUI::instance) PlayerInfoUI::instance->OnFrame();
+  });
 }

@@ -1,25 +1,15 @@
 #pragma once
 
-#include <functional>
-
-#include "app/game_state.hpp"
-#include "engine/multicast.hpp"
-#include "engine/scheduler.hpp"
+#include "services/main.hpp"
 
 // The root of the application: starts the managers in their order, waits for the sounds, shows
 // the lobby, routes every frame to the current mode and switches between the lobby and the
-// match modes. It saves the running match when the application pauses or quits.
-class Main {
+// match modes. It saves the running match when the application pauses or quits. It is also
+// where the screens are joined: the lobby's panels and modes are attached here.
+class AppMain final : public Main {
  public:
-  static Main* Instance;
-  static inline engine::Multicast<> OnNotifyInitComplete;
-
-  GameState m_GameState = GameState::LOADING;
-
-  Main();
-  ~Main();
-  Main(const Main&) = delete;
-  Main& operator=(const Main&) = delete;
+  AppMain() = default;
+  ~AppMain() override;
 
   // The start-up sequence (run once, right after construction).
   void Start();
@@ -32,21 +22,15 @@ class Main {
   void Init();
   void InitSDK();
 
-  bool HasStayInLobby() const { return m_GameState == GameState::HALL; }
-  void GoToLobby();
-  void GoToGameSam();
-
-  // Runs a stepwise action on the root object.
-  engine::ActionHandle StartRoutine(engine::Routine routine);
-  engine::ActionHandle DelayAction(float seconds, std::function<void()> callback);
-
-  // The engine's frame-rate target, re-applied every frame.
-  int target_frame_rate() const { return target_frame_rate_; }
-  void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+  void GoToLobby() override;
+  void GoToGameSam() override;
+  void Quit() override;
 
  private:
   void SaveRunningMatch();
+  // The panels of other screens that the lobby's buttons open, and the profile's panels for
+  // the "open" command.
+  void AttachPanels();
   // Script commands of the headless driver that enter the modes.
   void RegisterDriverCommands();
-  int target_frame_rate_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "lobby/daily_mission_button_ui.hpp"
 
 #include "engine/singleton.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/daily_mission_manager.hpp"
 
 void DailyMissionButtonUI::OnAttached() {
   m_NotifyGO = node_->Find("Dot");

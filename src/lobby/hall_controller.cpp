@@ -2,33 +2,29 @@
 
 #include <utility>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
-#include "app/main.hpp"
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/scene.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/ads_overlay_ui.hpp"
 #include "lobby/daily_mission_button_ui.hpp"
 #include "lobby/hall_player_info.hpp"
 #include "lobby/leader_board_ui.hpp"
 #include "lobby/menu_panel_ui.hpp"
 #include "lobby/online_reward_button_ui.hpp"
 #include "lobby/time_bonus_button_ui.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/reachability.hpp"
-#include "profile/enter_nick_name_ui.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_info_ui.hpp"
-#include "profile/player_role.hpp"
 #include "render/input_event.hpp"
-#include "rewards/daily_mission_ui.hpp"
-#include "rewards/global_controller.hpp"
-#include "rewards/online_reward_panel_ui.hpp"
-#include "rewards/time_bonus_ui.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/config.hpp"
+#include "services/dump.hpp"
+#include "services/global_controller.hpp"
+#include "services/main.hpp"
+#include "services/panel_commands.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/toast_ui.hpp"
 
 namespace {
 
@@ -73,21 +69,9 @@ HallController::HallController() {
   factories_[kLeaderBoard] = [](engine::Node* layer) {
     return std::make_unique<LeaderBoardUI>(layer);
   };
-  factories_[kProfile] = [](engine::Node* layer) {
-    return AsHallPanel(PlayerInfoUI::Create(layer));
-  };
-  factories_[kEnterNickName] = [](engine::Node* layer) {
-    return AsHallPanel(EnterNickNameUI::Create(layer));
-  };
-  factories_[kDailyMission] = [](engine::Node* layer) {
-    return AsHallPanel(DailyMissionUI::Create(layer));
-  };
-  factories_[kTimeBonus] = [](engine::Node* layer) {
-    return AsHallPanel(TimeBonusUI::Create(layer));
-  };
-  factories_[kOnlineReward] = [](engine::Node* layer) {
-    return AsHallPanel(OnlineRewardPanelUI::Create(layer));
-  };
+  // The other screens' panels (profile, missions, bonuses) are attached by the application.
+  // Panels opened from elsewhere hang from the lobby while it is shown.
+  panel_commands::SetHost([this] { return m_Root; });
   DumpSections::Set("hall", [this] {
     nlohmann::json open = nlohmann::json::array();
     for (int id = 0; id < kPanelCount; ++id) {
@@ -105,6 +89,7 @@ HallController::HallController() {
 }
 
 HallController::~HallController() {
+  panel_commands::SetHost(nullptr);
   DumpSections::Remove("hall");
   m_ListAction.StopAll();
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
+#include "services/format_number.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
 
 HallPlayerInfo::HallPlayerInfo(engine::Node* hall) {
   if (!hall) return;

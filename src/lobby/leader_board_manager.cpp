@@ -5,12 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "app/dump.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
+#include "services/dump.hpp"
+#include "services/player_role.hpp"
 
 namespace {
 

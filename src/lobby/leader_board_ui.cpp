@@ -1,10 +1,10 @@
 #include "lobby/leader_board_ui.hpp"
 
-#include "app/config.hpp"
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
+#include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "lobby/menu_panel_ui.hpp"
 
-#include "app/application.hpp"
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
+#include "services/main.hpp"
+#include "services/resource_manager.hpp"
 
 MenuPanelUI::MenuPanelUI(engine::Node* parent) {
   m_Panel = Singleton<ResourceManager>::Instance().Instantiate(kPrefab, parent);
@@ -28,5 +28,5 @@ void MenuPanelUI::Hide() {
 }
 
 void MenuPanelUI::OnQuit() {
-  if (Application* app = Application::current()) app->Quit();
+  if (Main::Instance) Main::Instance->Quit();
 }

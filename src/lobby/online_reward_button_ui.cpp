@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/singleton.hpp"
-#include "profile/time_format.hpp"
-#include "rewards/online_reward_controller.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/time_format.hpp"
 
 void OnlineRewardButtonUI::OnAttached() {
   m_NotifyGO = node_->Find("Dot");

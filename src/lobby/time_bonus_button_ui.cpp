@@ -1,7 +1,7 @@
 #include "lobby/time_bonus_button_ui.hpp"
 
 #include "engine/singleton.hpp"
-#include "rewards/time_bonus_controller.hpp"
+#include "services/time_bonus_controller.hpp"
 
 void TimeBonusButtonUI::OnAttached() {
   m_NotifyGO = node_->Find("Dot");

@@ -1,8 +1,8 @@
 #include "lobby/volume_controllers.hpp"
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/audio_manager.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
 
 SoundController::SoundController(engine::Slider* slider) : slider_(slider) {
   if (!slider_) return;

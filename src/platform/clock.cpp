@@ -5,7 +5,9 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <random>
 
 namespace platform {
 namespace {
@@ -87,11 +89,17 @@ FakeClock::FakeClock(int64_t device_utc_micros, int32_t utc_offset_seconds, int6
       boot_ns_(boot_micros * 1000),
       boot_id_(std::move(boot_id)) {}
 
-FakeClock FakeClock::StartingNow() {
-  // A fixed boot id and boot time keep headless runs repeatable; the device clock is the one
-  // reading taken from the machine.
+FakeClock FakeClock::StartingNow(std::string boot_id) {
+  // The boot clock starts at zero, which keeps headless runs repeatable; the device clock is
+  // the one reading taken from the machine.
+  if (boot_id.empty()) {
+    std::random_device os;
+    char id[32];
+    std::snprintf(id, sizeof id, "fake-boot-%08x%08x", os(), os());
+    boot_id = id;
+  }
   const SystemClock machine;
-  return FakeClock(machine.DeviceUtcMicros(), machine.UtcOffsetSeconds(), 0, "fake-boot");
+  return FakeClock(machine.DeviceUtcMicros(), machine.UtcOffsetSeconds(), 0, std::move(boot_id));
 }
 
 int64_t FakeClock::ToNanos(double seconds) {

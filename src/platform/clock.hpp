@@ -56,8 +56,10 @@ class FakeClock final : public Clock {
   FakeClock();
   FakeClock(int64_t device_utc_micros, int32_t utc_offset_seconds, int64_t boot_micros,
             std::string boot_id);
-  // A fresh boot whose device clock and offset start at the machine's (a headless run).
-  static FakeClock StartingNow();
+  // A boot whose device clock and offset start at the machine's (a headless run): the boot
+  // named `boot_id`, or a fresh one with an id of its own when it is empty, so that no run
+  // takes its time from an anchor another run left in the same data folder.
+  static FakeClock StartingNow(std::string boot_id = {});
 
   int64_t DeviceUtcMicros() const override { return device_utc_ns_ / 1000; }
   int32_t UtcOffsetSeconds() const override { return utc_offset_seconds_; }

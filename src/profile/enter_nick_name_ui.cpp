@@ -1,13 +1,13 @@
 #include "profile/enter_nick_name_ui.hpp"
 
-#include "app/resource_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/ads_overlay_ui.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/toast_ui.hpp"
-#include "profile/player_info_controller.hpp"
 #include "profile/profile_panels.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/audio_manager.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/resource_manager.hpp"
+#include "services/toast_ui.hpp"
 
 EnterNickNameUI* EnterNickNameUI::instance = nullptr;
 

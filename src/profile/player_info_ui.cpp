@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "app/resource_manager.hpp"
 #include "engine/input.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/ads_overlay_ui.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/toast_ui.hpp"
 #include "profile/enter_nick_name_ui.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
 #include "profile/profile_panels.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/audio_manager.hpp"
+#include "services/format_number.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
+#include "services/toast_ui.hpp"
 
 PlayerInfoUI* PlayerInfoUI::instance = nullptr;
 

@@ -7,7 +7,7 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/rewarded_video_request.hpp"
+#include "services/rewarded_video_request.hpp"
 
 // The profile panel: the player-info tab (avatar, nickname, level and experience, wallet,
 // statistics, the avatar collection box and the owned avatars) and the avatar shop tab (buy by

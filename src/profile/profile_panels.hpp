@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/resource_manager.hpp"
 #include "engine/node.hpp"
 #include "engine/singleton.hpp"
+#include "services/resource_manager.hpp"
 
 // Where panels opened outside the lobby's own buttons hang: the lobby when it is shown, else
 // the panel root.

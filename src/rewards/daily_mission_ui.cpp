@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/config.hpp"
-#include "app/main.hpp"
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/audio_manager.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/format_number.hpp"
+#include "services/main.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/resource_manager.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/singleton.hpp"
-#include "lobby/audio_manager.hpp"
-#include "profile/time_format.hpp"
+#include "services/audio_manager.hpp"
+#include "services/time_format.hpp"
 
 namespace {
 

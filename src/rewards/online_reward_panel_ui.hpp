@@ -5,8 +5,8 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "rewards/online_reward_controller.hpp"
 #include "rewards/reward_panel.hpp"
+#include "services/online_reward_controller.hpp"
 
 // The online reward panel of the lobby: the four rewards along the hour, each waiting,
 // claimable or claimed, the bar of the time online and the countdown to the next reward.

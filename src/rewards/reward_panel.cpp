@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
 #include "platform/log.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/resource_manager.hpp"
 
 engine::Node* RewardPanel::Instantiate(const char* prefab, engine::Node* parent) {
   if (!parent) return nullptr;

@@ -6,7 +6,7 @@
 
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
+#include "services/toast_ui.hpp"
 
 // What the three reward panels share: a template instantiated hidden inside the lobby screen,
 // shown over a dimming mask with a short pop of its frame, closed by its close button (and

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_format.hpp"
+#include "services/format_number.hpp"
+#include "services/player_role.hpp"
+#include "services/time_format.hpp"
 
 namespace {
 

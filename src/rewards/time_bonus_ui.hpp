@@ -5,9 +5,9 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/rewarded_video_request.hpp"
 #include "rewards/reward_panel.hpp"
-#include "rewards/time_bonus_controller.hpp"
+#include "services/rewarded_video_request.hpp"
+#include "services/time_bonus_controller.hpp"
 
 // The time bonus panel of the lobby: the wallet, the five packs (claimed ones marked), the claim
 // button or the wait with its video skip under the current pack, and the time to the restart.

@@ -406,7 +406,8 @@ CardList SamAIFight::KeepUnlessOnlyTwosLeft(std::span<const uint8_t> hand,
     case 2:
       return left.size() >= 2 ? CardList{left[0], left[1]} : CardList{};
     case 3:
-      return left.size() == 3 ? left : CardList{};
+      // Three twos beat a three of a kind only; a straight cannot be answered by them.
+      return CardSameRank(table[0], table[2]) && left.size() == 3 ? left : CardList{};
     default:
       return CardList{};
   }

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "rules/card.hpp"
+#include "services/resource_manager.hpp"
 
 CardView::CardView(engine::Node* layer, const std::string& prefab, const CardLayout& layout,
                    uint8_t value, float scale, int index, SamCardType role)

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base_object.hpp"
 #include "engine/color.hpp"
+#include "services/base_object.hpp"
 #include "table/table_layout.hpp"
 
 namespace engine {

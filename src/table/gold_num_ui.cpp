@@ -2,8 +2,8 @@
 
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
+#include "services/format_number.hpp"
+#include "services/player_role.hpp"
 
 void GoldNumUI::SetSeat(int seat) {
   seat_ = seat;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/resource_manager.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "services/resource_manager.hpp"
 
 MatchSeat::MatchSeat(engine::Node* parent, const std::string& prefab, int seat) : m_Seat(seat) {
   m_Transform = Singleton<ResourceManager>::Instance().Instantiate(prefab, parent);

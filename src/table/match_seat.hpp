@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "app/base_object.hpp"
 #include "rules/card.hpp"
+#include "services/base_object.hpp"
 
 namespace engine {
 class Label;

@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/log.hpp"
+#include "services/audio_manager.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/toast_ui.hpp"
 
 namespace {
 

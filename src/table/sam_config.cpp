@@ -1,6 +1,6 @@
 #include "table/sam_config.hpp"
 
-#include "app/config.hpp"
+#include "services/config.hpp"
 
 namespace {
 

@@ -2,22 +2,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
-#include "app/headless_driver.hpp"
-#include "app/main.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/driver_commands.hpp"
+#include "services/dump.hpp"
+#include "services/format_number.hpp"
+#include "services/global_controller.hpp"
+#include "services/main.hpp"
+#include "services/player_role.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
 #include "table/table_bet_option_controller.hpp"
@@ -46,7 +46,7 @@ SamController::~SamController() {
 }
 
 void SamController::RegisterDriverCommands() {
-  HeadlessDriver::Register("autoplay", [](const std::string& text) -> std::string {
+  DriverCommands::Register("autoplay", [](const std::string& text) -> std::string {
     const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
     if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
       return "autoplay needs \"on\": true or false";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/geometry.hpp"
-#include "lobby/rewarded_video_request.hpp"
+#include "services/rewarded_video_request.hpp"
 #include "table/match_table.hpp"
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"

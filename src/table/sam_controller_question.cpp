@@ -6,9 +6,9 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
+#include "services/format_number.hpp"
+#include "services/player_role.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_controller.hpp"
 #include "table/sam_questions.hpp"
 

@@ -3,18 +3,18 @@
 // offer, and the interstitial cadence.
 #include <nlohmann/json.hpp>
 
-#include "app/config.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/ads_controller.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
 #include "platform/prefs.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/ads_controller.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/format_number.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
 #include "table/table_bet_option_controller.hpp"
 

@@ -2,11 +2,19 @@
 // and quit, read back when the table is built.
 #include "table/sam_controller.hpp"
 
+#include "engine/random.hpp"
 #include "table/sam_match_save.hpp"
 
 void SamController::SaveData() {
   if (!IsShown()) return;
-  SamMatchSave::Save(State());
+  match::MatchState m = State();
+  // Before the first turn is given, m_FightTurn still holds the previous match's, which may be
+  // a seat the table no longer has: store the turn this match starts with.
+  const bool beforeFirstTurn = TableState() == STATE_DEAL_CARD || TableState() == STATE_NOTIFY_SAM;
+  if (beforeFirstTurn && m.m_bMatchPlaying) {
+    m.m_FightTurn = match::GetFirstFightTurn(m, engine::Random::Get());
+  }
+  SamMatchSave::Save(m);
 }
 
 void SamController::InitDone() {
@@ -22,5 +30,10 @@ void SamController::InitDone() {
   match::MatchState resumed = *m;
   resumed.m_Winner = State().m_Winner;
   resumed.m_CardCheckPenaltyOne = State().m_CardCheckPenaltyOne;
+  // A match saved before its first play by an older game may need its first turn given here;
+  // an announced one leads with its announcer, which the loader has given already.
+  if (m->m_bFirstTurnByRule && m->m_MatchMode == MATCH_NORMAL) {
+    resumed.m_FightTurn = match::GetFirstFightTurn(resumed, engine::Random::Get());
+  }
   ResumeMatch(resumed);
 }

@@ -1,15 +1,15 @@
 // The classic table's stake and seats: the stake at start and its correction, the aid gift,
 // the table's name and look, the seats of the mode, bots arriving and leaving, and the
 // stake-and-mode dialog.
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
+#include "services/player_role.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_config.hpp"
 #include "table/sam_controller.hpp"
 #include "table/sam_stakes.hpp"

@@ -15,6 +15,7 @@ namespace {
 using platform::Prefs;
 
 constexpr size_t kMaxStoredText = 256;  // far above any real text: 10 cards and a state
+constexpr int kCardsPerHand = 10;       // a hand as dealt
 
 // The parts of `text` between "-"; none when a part is empty or no decimal number.
 std::optional<std::vector<int>> SplitNumbers(std::string_view text, std::string* error) {
@@ -80,7 +81,7 @@ void SamMatchSave::SaveNotPlaying() {
   Prefs::SetInt(KEY_MATCHPLAYING, 0);
 }
 
-void SamMatchSave::Save(const Match& m) {
+void SamMatchSave::Save(const match::MatchState& m) {
   if (!m.m_bMatchPlaying) {
     SaveNotPlaying();
     return;
@@ -89,9 +90,9 @@ void SamMatchSave::Save(const Match& m) {
   // of two moments of the match to resume.
   if (Prefs::GetInt(KEY_MATCHPLAYING, 0) != 0) Prefs::SetInt(KEY_MATCHPLAYING, 0);
   for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (const match::SeatState* seat = m.Seat(s)) {
-      Prefs::SetString(KEY_PLAYER[s], SeatText(seat->Hand(), seat->g_PlayState));
-    }
+    const match::SeatState* seat = m.Seat(s);
+    Prefs::SetString(KEY_PLAYER[s],
+                     seat ? SeatText(seat->Hand(), seat->g_PlayState) : std::string());
   }
   Prefs::SetInt(KEY_MATCH_MODE, m.m_MatchMode);
   Prefs::SetInt(KEY_PLAYER_NOTIFY_SAM, m.m_PlayerIdNotifySam);
@@ -159,6 +160,15 @@ std::optional<CardList> SamMatchSave::ParseTableText(std::string_view text, std:
 
 std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
   if (Prefs::GetInt(KEY_MATCHPLAYING, 0) != 1) return std::nullopt;
+  auto m = LoadStored(mode);
+  if (!m) {
+    SaveNotPlaying();
+    logger::Warn(std::string("The saved match is given up: \"") + KEY_MATCHPLAYING + "\" = 0");
+  }
+  return m;
+}
+
+std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
   Match m;
   m.m_bMatchPlaying = true;
   std::bitset<NUMBER_CARDS> seen;
@@ -199,9 +209,24 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
     *k.field = *v;
   }
 
-  // The turn is at a seat of this table that may still play; a save taken during the deal or
-  // the Sâm phase holds the previous match's turn, which after a change of mode can be a seat
-  // this table no longer has.
+  // The turn is at a seat of this table that may still play. A save taken during the deal or
+  // the Sâm phase by an older game holds the previous match's turn, which after a change of
+  // mode can be a seat this table no longer has: before the first play (a lead, every hand
+  // full) the match is still whole, and only its first turn is to be given.
+  const bool lead = m.m_PlayerIdLastBlock == -1;
+  bool fullHands = true;
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (occupied(s) && m.seats[s].CardCount() != kCardsPerHand) fullHands = false;
+  }
+  if (!occupied(m.m_FightTurn) && lead && fullHands) {
+    logger::Info("The saved match resumes before its first play: \"" + std::string(KEY_FIGHT_TURN) +
+                 "\" names seat " + std::to_string(m.m_FightTurn) +
+                 ", which is not at this table; the first turn goes by the first-turn rule");
+    m.m_bFirstTurnByRule = true;
+    m.m_FightTurn = m.m_MatchMode == MATCH_NOTIFY_SAM && occupied(m.m_PlayerIdNotifySam)
+                        ? m.m_PlayerIdNotifySam
+                        : 0;
+  }
   if (!occupied(m.m_FightTurn)) {
     return Reject(KEY_FIGHT_TURN,
                   "names seat " + std::to_string(m.m_FightTurn) + ", which is not at this table");
@@ -209,7 +234,6 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
   if (playState(m.m_FightTurn) != PLAY_NORMAL) {
     return Reject(KEY_FIGHT_TURN, "names a seat that has passed this round");
   }
-  const bool lead = m.m_PlayerIdLastBlock == -1;
   if (!lead && !occupied(m.m_PlayerIdLastBlock)) {
     return Reject(KEY_ID_LAST_BLOCK, "names seat " + std::to_string(m.m_PlayerIdLastBlock) +
                                          ", which is not at this table");

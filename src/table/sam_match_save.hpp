@@ -37,21 +37,27 @@ class SamMatchSave {
   // What is stored of a running match is part of the match state: the hands of the occupied
   // seats and whether each has passed this round, the announcement, the three "who played
   // last" seats, the turn and what lies on the table.
-  using Match = match::MatchState;
+  struct Match : match::MatchState {
+    // Saved before the first play with a turn this table does not seat (the previous match's,
+    // from before a change of mode): the table gives the first turn by its first-turn rule.
+    bool m_bFirstTurnByRule = false;
+  };
 
   // "3-17-40-0": each card of the hand followed by "-", then the play state.
   static std::string SeatText(std::span<const uint8_t> hand, int playState);
   // The set's cards joined by "-", or the single card ("255" for nothing).
   static std::string TableText(const std::optional<SamCardSet>& set, uint8_t single);
 
-  // SaveData: the flag, and for a running match every occupied seat and the match's values.
-  // The flag is set only once everything else is written, so a save cut short is not resumed.
-  static void Save(const Match& match);
+  // SaveData: the flag, and for a running match every seat's text (empty for a seat the mode
+  // does not use, so no seat of an older save survives) and the match's values. The flag is
+  // set only once everything else is written, so a save cut short is not resumed.
+  static void Save(const match::MatchState& match);
   static void SaveNotPlaying();
 
   // InitDone's read for table mode `mode`: the stored match (a running one with the mode's
   // seats occupied and the rest of the state fresh), or none when no match is running or the
-  // stored one cannot be resumed (logged with the key at fault).
+  // stored one cannot be resumed (logged with the key at fault). A refused match is given up
+  // ("sam_imp" = 0), so that no later table resumes what is left of it.
   static std::optional<Match> Load(int mode);
 
   // The parts of a seat text: its hand and play state, or none when it is no valid seat of at
@@ -63,4 +69,7 @@ class SamMatchSave {
   static std::optional<SeatState> ParseSeatText(std::string_view text, std::string* error);
   // The cards of a table text (a single NO_CARD for nothing), or none when a part is no card.
   static std::optional<CardList> ParseTableText(std::string_view text, std::string* error);
+
+ private:
+  static std::optional<Match> LoadStored(int mode);
 };

@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "profile/format_number.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
 #include "table/gold_num_ui.hpp"
 
 namespace {

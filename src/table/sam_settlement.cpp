@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
 
 namespace {
 

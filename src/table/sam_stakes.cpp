@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
 
 bool SamStakes::CanAfford(int64_t gold, int bet) {
   return gold >= static_cast<int64_t>(bet * MIN_RATIO);

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "profile/format_number.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
 
 TableBetOptionController::TableBetOptionController(engine::Node* root) : m_Root(root) {
   if (!root) return;

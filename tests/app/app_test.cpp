@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/config.hpp"
-#include "app/resource_manager.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
+#include "services/config.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

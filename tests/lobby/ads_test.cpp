@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/ads_controller.hpp"
-#include "lobby/ads_overlay_ui.hpp"
-#include "lobby/rewarded_video_request.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/ad_service.hpp"
-#include "profile/player_role.hpp"
+#include "services/ads_controller.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/config.hpp"
+#include "services/player_role.hpp"
+#include "services/rewarded_video_request.hpp"
+#include "services/toast_ui.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

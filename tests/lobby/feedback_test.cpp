@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/audio_manager.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/prefs.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/toast_ui.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

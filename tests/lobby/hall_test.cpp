@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "app/config.hpp"
 #include "engine/input.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
@@ -14,18 +13,19 @@
 #include "lobby/leader_board_manager.hpp"
 #include "lobby/leader_board_ui.hpp"
 #include "lobby/online_reward_button_ui.hpp"
-#include "lobby/shop_panel_ui.hpp"
 #include "lobby/time_bonus_button_ui.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "profile/enter_nick_name_ui.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
-#include "rewards/global_controller.hpp"
-#include "rewards/online_reward_controller.hpp"
-#include "rewards/time_bonus_controller.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/global_controller.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/shop_panel_ui.hpp"
+#include "services/time_bonus_controller.hpp"
+#include "services/toast_ui.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

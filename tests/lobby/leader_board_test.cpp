@@ -11,7 +11,7 @@
 
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
+#include "services/player_role.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

@@ -66,7 +66,10 @@ TEST(FakeClock, AHeadlessRunStartsAFreshBootAndStandsStillUntilAdvanced) {
   FakeClock& clock = Clocks::InstallFake(FakeClock::StartingNow());
   EXPECT_EQ(Clocks::GetFake(), &clock);
   const int64_t start = clock.DeviceUtcMicros();
-  EXPECT_EQ(clock.BootId(), "fake-boot");
+  // A boot of its own, unlike the one before it, unless the run names its boot.
+  EXPECT_EQ(clock.BootId().rfind("fake-boot-", 0), 0u) << clock.BootId();
+  EXPECT_NE(clock.BootId(), FakeClock::StartingNow().BootId());
+  EXPECT_EQ(FakeClock::StartingNow("boot-7").BootId(), "boot-7");
   EXPECT_EQ(clock.BootMicros(), 0);
   EXPECT_EQ(clock.SecondsSinceStart(), 0);
   EXPECT_EQ(clock.DeviceUtcMicros(), start);

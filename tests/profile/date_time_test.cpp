@@ -1,4 +1,4 @@
-#include "profile/date_time.hpp"
+#include "services/date_time.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "profile/encode_data.hpp"
+#include "services/encode_data.hpp"
 
 #include <gtest/gtest.h>
 

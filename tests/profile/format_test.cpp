@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/singleton.hpp"
-#include "profile/format_number.hpp"
-#include "profile/time_format.hpp"
+#include "services/format_number.hpp"
+#include "services/time_format.hpp"
 
 namespace {
 

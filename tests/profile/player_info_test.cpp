@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
+#include "services/config.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/ads_overlay_ui.hpp"
-#include "lobby/rewarded_video_request.hpp"
 #include "profile/enter_nick_name_ui.hpp"
-#include "profile/player_info_controller.hpp"
 #include "profile/player_info_ui.hpp"
-#include "profile/player_role.hpp"
+#include "services/ads_overlay_ui.hpp"
+#include "services/config.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/rewarded_video_request.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

@@ -1,17 +1,17 @@
-#include "profile/player_role.hpp"
+#include "services/player_role.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
-#include "app/dump.hpp"
 #include "engine/singleton.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
-#include "profile/date_time.hpp"
-#include "profile/encode_data.hpp"
+#include "services/config.hpp"
+#include "services/date_time.hpp"
+#include "services/dump.hpp"
+#include "services/encode_data.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {
@@ -240,6 +240,44 @@ TEST_F(PlayerRoleTest, ANewDayCountsDaysAwayNotifiesThenResetsTheDealCounter) {
     EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD, -1), 0) << c.today;
     EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_DAY_OF_YEAR), today.DayOfYear()) << c.today;
     EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_YEAR), today.Year()) << c.today;
+  }
+}
+
+// Turning the device date back is not a new day: no bonus, no reset of the day's counters, and
+// the stored date stays, so the next new day is the first date after it.
+TEST_F(PlayerRoleTest, ADateTurnedBackIsNoNewDayUntilItPassesTheStoredOne) {
+  const struct {
+    const char* today;
+    bool newDay;
+    int daysAway;
+    int storedDay;  // "day_of_year" after the start
+    int storedYear;
+    bool clockWentBack;  // the log says so
+  } starts[] = {
+      {"2026-01-02T09:00:00", true, 0, 2, 2026, false},  // the first start ever
+      {"2026-01-02T10:00:00", false, 0, 2, 2026, false},
+      {"2026-01-01T10:00:00", false, 0, 2, 2026, true},
+      {"2025-12-31T23:00:00", false, 0, 2, 2026, true},  // an earlier year, a later day of it
+      {"2026-01-02T11:00:00", false, 0, 2, 2026, false},
+      {"2026-01-03T08:00:00", true, 1, 3, 2026, false},
+  };
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.today);
+    ASSERT_TRUE(clock().SetDeviceLocal(s.today));
+    Prefs::SetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD, 4);
+    PlayerRole& role = Restart();
+    int notified = 0;
+    engine::Subscription newDay(PlayerRole::OnNotifyNewDay,
+                                std::function<void()>([&] { ++notified; }));
+    test_support::LogCapture log;
+    role.CheckNewDay();
+    EXPECT_EQ(role.HasNewDay(), s.newDay);
+    EXPECT_EQ(notified, s.newDay ? 1 : 0);
+    EXPECT_EQ(role.g_NumberDayLastLogin, s.daysAway);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD), s.newDay ? 0 : 4);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_DAY_OF_YEAR), s.storedDay);
+    EXPECT_EQ(Prefs::GetInt(PlayerRole::KEY_YEAR), s.storedYear);
+    EXPECT_EQ(log.Contains("clock went back"), s.clockWentBack);
   }
 }
 

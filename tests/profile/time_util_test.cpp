@@ -1,10 +1,9 @@
-#include "profile/time_util.hpp"
+#include "services/time_util.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/dump.hpp"
 #include "engine/scheduler.hpp"
 #include "platform/clock.hpp"
 #include "platform/main_thread_queue.hpp"
@@ -12,6 +11,7 @@
 #include "platform/reachability.hpp"
 #include "platform/unbiased_clock.hpp"
 #include "platform/web_client.hpp"
+#include "services/dump.hpp"
 #include "support/fresh_app.hpp"
 #include "support/test_http_server.hpp"
 

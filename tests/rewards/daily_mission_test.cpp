@@ -5,8 +5,8 @@
 
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/player_role.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

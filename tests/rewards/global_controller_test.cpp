@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "build_settings.hpp"
 #include "engine/singleton.hpp"
-#include "lobby/checkout_ui.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
-#include "lobby/shop_panel_ui.hpp"
 #include "platform/prefs.hpp"
 #include "platform/purchase_store.hpp"
 #include "platform/url_opener.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_bonus_controller.hpp"
-#include "rewards/global_controller.hpp"
-#include "rewards/online_reward_controller.hpp"
+#include "services/checkout_ui.hpp"
+#include "services/config.hpp"
+#include "services/daily_bonus_controller.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/global_controller.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/shop_panel_ui.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

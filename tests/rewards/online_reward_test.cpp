@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/singleton.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/online_reward_controller.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/player_role.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/effect_claim_reward_ui.hpp"
 #include "lobby/hall_controller.hpp"
-#include "lobby/rewarded_video_request.hpp"
-#include "profile/player_info_controller.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
 #include "rewards/daily_mission_ui.hpp"
-#include "rewards/online_reward_controller.hpp"
 #include "rewards/online_reward_panel_ui.hpp"
-#include "rewards/time_bonus_controller.hpp"
 #include "rewards/time_bonus_ui.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/effect_claim_reward_ui.hpp"
+#include "services/online_reward_controller.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/rewarded_video_request.hpp"
+#include "services/time_bonus_controller.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

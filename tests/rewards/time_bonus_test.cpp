@@ -4,9 +4,9 @@
 
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
-#include "profile/player_role.hpp"
-#include "profile/time_util.hpp"
-#include "rewards/time_bonus_controller.hpp"
+#include "services/player_role.hpp"
+#include "services/time_bonus_controller.hpp"
+#include "services/time_util.hpp"
 #include "support/headless_app.hpp"
 
 namespace {

@@ -155,20 +155,11 @@ int KindOf(std::span<const uint8_t> table) {
   return SamAIFight::CheckContainCardTwo(table) ? 5 : 4;
 }
 
-// The one refusal the decisions can produce: three twos on a three-card straight.
-bool IsThreeTwosOnAStraightOfThree(std::span<const uint8_t> play, const SamCardSet* table) {
-  return table != nullptr && table->GetType() == SamCardSet::STRAIGHT && table->GetSetSize() == 3 &&
-         play.size() == 3 && std::all_of(play.begin(), play.end(), CardIsTwo);
-}
-
 class BotPlayProperty : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotPlayProperty, EveryProposedPlayIsInTheHandAndGrantedByTheCheck) {
   SituationMaker maker(20240611 + static_cast<uint64_t>(GetParam()) * 7919);
   const SamAIFight ai;
-  int three_twos_refused = 0;
-  std::string smallest_refused;
-  int smallest_hand = 99;
   int follows = 0;
   std::array<int, 6> answered{};  // by KindOf the table
   for (int situation = 0; situation < kSituationsPerShard; ++situation) {
@@ -203,22 +194,14 @@ TEST_P(BotPlayProperty, EveryProposedPlayIsInTheHandAndGrantedByTheCheck) {
     ++answered[KindOf(table)];
     ASSERT_TRUE(IsSubsetOf(play, hand)) << Text(hand) << " on " << Text(table);
     const SamFightCheck check = DoCheckFightCard(play, single, set ? &*set : nullptr);
-    if (check.result == SamFightCheck::FIGHT_GRANTED) continue;
-    ASSERT_TRUE(IsThreeTwosOnAStraightOfThree(play, set ? &*set : nullptr))
-        << Text(hand) << " on " << Text(table) << (opp1 ? " (opp1)" : "") << " plays " << Text(play)
-        << ": result " << check.result;
-    ++three_twos_refused;
-    if (hand.size() < smallest_hand) {
-      smallest_hand = hand.size();
-      smallest_refused = Text(hand) + " on " + Text(table) + " plays " + Text(play);
-    }
+    ASSERT_EQ(check.result, SamFightCheck::FIGHT_GRANTED)
+        << Text(hand) << " on " << Text(table) << (opp1 ? " (opp1)" : "") << " plays "
+        << Text(play);
   }
-  // The generator reaches the known refusal and answers often enough to mean something.
-  EXPECT_GT(three_twos_refused, 0);
+  // The generator answers often enough, and every kind of table, to mean something.
   EXPECT_GT(follows, kSituationsPerShard / 5);
   for (int kind = 0; kind < 6; ++kind) EXPECT_GT(answered[kind], 1000) << "table kind " << kind;
-  std::cout << "answers " << follows << ", three twos refused " << three_twos_refused
-            << ", smallest: " << smallest_refused << "\n";
+  std::cout << "answers " << follows << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, BotPlayProperty, ::testing::Range(0, kShards));

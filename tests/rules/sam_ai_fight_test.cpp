@@ -184,6 +184,10 @@ TEST_F(SamAIFightTest, AnsweringTheTable) {
       {"5s 6s 8s 8h 8d 8c 9s", "4h 5h 6h", false, ""},  // fours of a kind are kept back
       {"5s 6s 7s 7h 7d 7c 8s", "4h 5h 6h", true, "5s 6s 7s"},
       {"5h 6d 7c 2s", "3d 4d 5d", false, ""},
+      // Three twos would be left: they beat a three of a kind only, so on a straight, a pass.
+      {"5h 6d 7c 2s 2c 2d", "3d 4d 5d", false, ""},
+      {"Qs Ks As 2s 2c 2d", "Jh Qh Kh", false, ""},
+      {"Qs Ks As 2s 2c 2d", "Jh Qh Kh", true, ""},
       {"5h 6d 7c 8s 2s", "3d 4d 5d 6d", false, ""},
   };
   for (const FollowRow& row : rows) {
@@ -191,18 +195,6 @@ TEST_F(SamAIFightTest, AnsweringTheTable) {
     EXPECT_EQ(Text(ai.GetFight(Hand(row.hand), Cards(row.table), row.opp1)), row.play);
   }
   EXPECT_TRUE(ai.GetFight(Hand("3h"), CardList{}, false).empty());
-}
-
-// The one answer the check refuses: a three-card straight answered, with three twos left, by the
-// three twos (the only-twos-left rule goes by the number of table cards).
-TEST_F(SamAIFightTest, ThreeTwosOnAThreeCardStraightAreRefusedByTheCheck) {
-  const CardList hand = Hand("5h 6d 7c 2s 2c 2d");
-  const CardList table = Cards("3d 4d 5d");
-  const CardList play = ai.GetFight(hand, table, false);
-  EXPECT_EQ(Text(play), "2s 2c 2d");
-  const std::optional<SamCardSet> set = ClassifyFightCards(table);
-  ASSERT_TRUE(set);
-  EXPECT_EQ(DoCheckFightCard(play, NO_CARD, &*set).result, SamFightCheck::FAILED_NOT_SAME_TYPE);
 }
 
 TEST_F(SamAIFightTest, CanTheLocalPlayerAnswer) {

@@ -80,8 +80,12 @@ TEST(SamrulesTest, AnswersEveryRequestWithOneLine) {
       {R"({"op":"lead","fn":"GetFightWhenNewRoundAndOppRemainOneCard","hand":[1,40]})",
        R"({"cards":[40,1]})"},
       {R"({"op":"follow","hand":[12,6,5,4],"table":[11],"opp1":false})", R"({"cards":[12]})"},
+      // Three twos would be left after a straight on a straight: the bot passes, since three
+      // twos beat only a three of a kind.
       {R"({"op":"follow","hand":[4,18,6,40,27,14],"table":[15,16,17],"opp1":true})",
-       R"({"cards":[40,27,14]})"},
+       R"({"cards":[]})"},
+      {R"({"op":"follow","hand":[50,51,0,40,27,14],"table":[10,11,12],"opp1":false})",
+       R"({"cards":[]})"},
       {R"({"op":"follow","hand":[12],"table":[11]})", R"({"error":"missing field: opp1"})"},
       {R"({"op":"can_pass","hand":[4,5],"table":[12]})", R"({"pass":true})"},
       {R"({"op":"suggest","hand":[2,16,30,44,6],"selected":[30],"table":[]})",

@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "app/config.hpp"
 #include "platform/prefs.hpp"
 #include "rules/card_notation.hpp"
 #include "rules/sam_fight_check.hpp"
+#include "services/config.hpp"
 #include "stored_match.hpp"
 #include "support/fresh_app.hpp"
 
@@ -69,7 +69,7 @@ TEST_F(SamMatchSaveTest, SaveReadsBack) {
   m.m_CurrentSetOnTable = ClassifyFightCards(std::span<const uint8_t>(set.data(), 3));
   S::Save(m);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
-  EXPECT_FALSE(Prefs::HasKey("sam_player_3"));  // an empty seat's key is not written
+  EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");  // an empty seat's key is emptied
   const auto back = S::Load(Config::MODE_3PLAYER);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->seats[0].g_ListCards, m.seats[0].g_ListCards);
@@ -145,6 +145,12 @@ TEST_P(SamMatchSaveCorrupt, IsNotResumed) {
   EXPECT_FALSE(S::Load(Config::MODE_FULL));
   EXPECT_TRUE(log.Contains(std::string("\"") + GetParam().key + "\""))
       << (log.lines().empty() ? "nothing logged" : log.lines().back());
+  // Given up: no later table, of whatever mode, resumes what is left of it.
+  EXPECT_EQ(Prefs::GetInt("sam_imp", -1), 0);
+  EXPECT_TRUE(log.Contains("\"sam_imp\" = 0"));
+  for (int mode : {Config::MODE_SOLO, Config::MODE_3PLAYER, Config::MODE_FULL}) {
+    EXPECT_FALSE(S::Load(mode)) << mode;
+  }
 }
 
 auto SetS(const char* key, const char* value) {
@@ -211,7 +217,8 @@ TEST_F(SamMatchSaveTest, AnnouncedMatchLeadsWithItsAnnouncer) {
   test_support::LogCapture log;
   EXPECT_FALSE(S::Load(Config::MODE_FULL));
   EXPECT_TRUE(log.Contains("\"sam_fight_turn\""));
-  // An announcer not seated at this table.
+  // An announcer not seated at this table (the refusal gave the save up: store it again).
+  Prefs::SetInt("sam_imp", 1);
   Prefs::SetInt("sam_fight_turn", 2);
   EXPECT_TRUE(S::Load(Config::MODE_3PLAYER));
   Prefs::SetInt("sam_p_notify", 3);
@@ -219,15 +226,58 @@ TEST_F(SamMatchSaveTest, AnnouncedMatchLeadsWithItsAnnouncer) {
   EXPECT_FALSE(S::Load(Config::MODE_3PLAYER));
 }
 
-// A save taken during the deal holds the previous match's turn; after a change to the two-seat
-// table that turn can name seat 3.
-TEST_F(SamMatchSaveTest, TurnOfASeatTheModeDoesNotUse) {
+// Every save writes all four seats: a two-seat save over a four-seat one leaves nothing of the
+// older match, which a four-seat table would otherwise stitch to the newer one.
+TEST_F(SamMatchSaveTest, ASaveLeavesNoSeatOfAnOlderSave) {
   StoreLead();
-  Prefs::SetInt("sam_fight_turn", 3);
-  EXPECT_TRUE(S::Load(Config::MODE_FULL));
+  S::Match m;
+  m.m_bMatchPlaying = true;
+  for (auto [seat, hand] : {std::pair{0, "3h 5d 9c"}, {2, "4s 8s"}}) {
+    m.seats[seat].occupied = true;
+    m.seats[seat].g_ListCards = Hand(hand);
+  }
+  m.m_FightTurn = 2;
+  S::Save(m);
+  EXPECT_EQ(Prefs::GetString("sam_player_1", "absent"), "");
+  EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");
+  EXPECT_TRUE(S::Load(Config::MODE_SOLO));
   test_support::LogCapture log;
+  EXPECT_FALSE(S::Load(Config::MODE_FULL));
+  EXPECT_TRUE(log.Contains("\"sam_player_1\""));
+}
+
+// An older game's save taken during the deal holds the previous match's turn, which after a
+// change to the two-seat table can name seat 3: before the first play the match is whole and
+// only its first turn is to be given; once cards are played such a turn is a fault.
+TEST_F(SamMatchSaveTest, TurnOfASeatTheModeDoesNotUse) {
+  table_test::StoreRunningMatchAtALead();
+  Prefs::SetString("sam_player_0", "0-1-2-3-4-5-6-7-8-9-0");
+  Prefs::SetString("sam_player_2", "13-14-15-16-17-18-19-20-21-22-0");
+  Prefs::SetInt("sam_fight_turn", 3);
+  test_support::LogCapture log;
+  auto m = S::Load(Config::MODE_SOLO);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->m_bFirstTurnByRule);
+  EXPECT_TRUE(log.Contains("first-turn rule"));
+  // Announced before the first play: the announcer leads.
+  Prefs::SetInt("sam_match_mode", 1);
+  Prefs::SetInt("sam_p_notify", 2);
+  m = S::Load(Config::MODE_SOLO);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->m_FightTurn, 2);
+  Prefs::SetInt("sam_match_mode", 0);
+  Prefs::SetInt("sam_p_notify", -1);
+  // A seat's turn that this table has is the stored one.
+  Prefs::SetInt("sam_fight_turn", 2);
+  m = S::Load(Config::MODE_SOLO);
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->m_bFirstTurnByRule);
+  EXPECT_EQ(m->m_FightTurn, 2);
+  // After a play, it is a fault.
+  Prefs::SetString("sam_player_2", "13-14-15-16-17-18-19-20-21-0");
+  Prefs::SetInt("sam_fight_turn", 3);
   EXPECT_FALSE(S::Load(Config::MODE_SOLO));
-  EXPECT_TRUE(log.Contains("\"sam_fight_turn\""));
+  EXPECT_TRUE(log.Contains("is not resumed: \"sam_fight_turn\" names seat 3"));
 }
 
 TEST_F(SamMatchSaveTest, HandsComeBackInHandOrder) {

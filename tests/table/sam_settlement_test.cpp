@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "app/config.hpp"
 #include "rules/card_notation.hpp"
+#include "services/config.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

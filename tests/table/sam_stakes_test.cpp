@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/config.hpp"
+#include "services/config.hpp"
 #include "support/fresh_app.hpp"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <map>
 #include <set>
 
-#include "app/config.hpp"
-#include "app/scene_object_manager.hpp"
 #include "engine/random.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/shop_panel_ui.hpp"
-#include "lobby/toast_ui.hpp"
-#include "rewards/global_controller.hpp"
+#include "services/config.hpp"
+#include "services/global_controller.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/shop_panel_ui.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
 #include "table_fixture.hpp"
@@ -85,16 +85,26 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
   }
   EXPECT_GT(helped, 150 * 0.55);
   EXPECT_LT(helped, 150 * 0.78);
-  // No help at all above 100000.
-  t.m_Bet = 500000;
-  role.g_CountMatchForControlDealCard = 0;
-  int highStake = 0;
-  for (int i = 0; i < 60; ++i) {
-    t.m_CountMatchNotCardTwo = 3;
-    deal();
-    highStake += controlled();
+  // Help up to a stake of 100000 included, none at all above it.
+  const struct {
+    int bet;
+    bool helped;
+  } stakes[] = {{100000, true}, {500000, false}, {1000000, false}};
+  for (const auto& stake : stakes) {
+    t.m_Bet = stake.bet;
+    role.g_CountMatchForControlDealCard = 0;
+    int controlledDeals = 0;
+    for (int i = 0; i < 60; ++i) {
+      t.m_CountMatchNotCardTwo = 3;
+      deal();
+      controlledDeals += controlled();
+    }
+    if (stake.helped) {
+      EXPECT_EQ(controlledDeals, 60) << stake.bet;
+    } else {
+      EXPECT_LT(controlledDeals, 20) << stake.bet;
+    }
   }
-  EXPECT_LT(highStake, 20);
 }
 
 TEST_F(TableFlowTest, StreakWithoutATwoCountsTheTwoOfSpadesAsNoTwo) {
@@ -492,17 +502,29 @@ TEST_F(TableFlowTest, SeatThatPaysForEverybodyHeldABetterCardAndDidNotPlayIt) {
   SamController& t = table();
   // Seat 1 warned with a single 4 (byte 3). Seat 2 then led… its highest card (an Ace) beats
   // the 4 and its latest single was lower: it qualifies; seat 3 passed holding only lower cards.
-  SetUpPlay({{{5, 6}, {3, 9}, {2, 13}, {41}}}, 1);
-  EditState([&](match::MatchState& m) { m.m_CardCheckPenaltyOne = 3; });
-  EditState([&](match::MatchState& m) { m.seats[1].g_bNotifyOne = true; });
-  EditState([&](match::MatchState& m) { m.seats[2].g_LastCardFight = 2; });
-  EditState([&](match::MatchState& m) { m.seats[3].g_LastCardFight = match::LAST_FIGHT_PASS; });
-  EditState([&](match::MatchState& m) { m.seats[0].g_LastCardFight = NO_CARD; });
-  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), 2);
-  EditState([&](match::MatchState& m) {
-    m.seats[2].g_LastCardFight = 13;
-  });  // played its best: no longer
-  EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
+  const struct {
+    std::vector<uint8_t> hand2;
+    uint8_t last2;
+    int pays;
+  } cases[] = {
+      {{2, 13}, 2, 2},
+      {{2, 13}, match::LAST_FIGHT_PASS, 2},
+      {{2, 13}, 13, -1},  // played its best: no longer
+      {{2, 16}, 2, -1},   // its best, a 4 too, does not beat the warned 4
+      {{2, 16}, match::LAST_FIGHT_PASS, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seat 2 last played " << int(c.last2));
+    SetUpPlay({{{5, 6}, {3, 9}, c.hand2, {41}}}, 1);
+    EditState([&](match::MatchState& m) {
+      m.m_CardCheckPenaltyOne = 3;
+      m.seats[1].g_bNotifyOne = true;
+      m.seats[2].g_LastCardFight = c.last2;
+      m.seats[3].g_LastCardFight = match::LAST_FIGHT_PASS;
+      m.seats[0].g_LastCardFight = NO_CARD;
+    });
+    EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), c.pays);
+  }
   EditState([&](match::MatchState& m) { m.m_CardCheckPenaltyOne = NO_CARD; });
   EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
 }

@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
+#include "services/config.hpp"
 #include "table_fixture.hpp"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/singleton.hpp"
-#include "profile/player_role.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
 #include "table_fixture.hpp"
 

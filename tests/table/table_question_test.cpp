@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
+#include "services/config.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_questions.hpp"
 #include "table_fixture.hpp"
 

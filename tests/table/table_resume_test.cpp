@@ -2,11 +2,12 @@
 // stored turn moves next, an announcer keeps its announcement, the cards on the table must be
 // beaten as they lay, and stored texts that cannot be trusted start a new match.
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
+#include "services/config.hpp"
 #include "stored_match.hpp"
 #include "support/fresh_app.hpp"
 #include "table_fixture.hpp"
@@ -127,6 +128,9 @@ TEST_P(TableResumeCorrupt, StartsANewMatch) {
   test_support::LogCapture log;
   Enter();
   EXPECT_TRUE(log.Contains(std::string("\"") + GetParam().key + "\""));
+  // Given up for good: the flag is cleared, so no later table resumes what is left of it.
+  EXPECT_EQ(Prefs::GetInt("sam_imp", -1), 0);
+  EXPECT_TRUE(log.Contains("given up"));
   EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   EXPECT_FALSE(table().State().m_bMatchPlaying);
   EXPECT_TRUE(table().m_BtnStart->node()->active());
@@ -148,11 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                                                                       {"sam_fight_turn", 3}}),
                               "sam_card_in_table"},
                       Corrupt{"AnnouncerAway", Spoilt({}, {{"sam_match_mode", 1}}), "sam_p_notify"},
-                      // Saved during the deal of a match after a four-seat one: its turn was seat
-                      // 3, and the table has since become a two-seat one.
+                      // A four-seat save read by a two-seat table after a play: seat 3's turn.
                       Corrupt{"TurnOfASeatGone",
                               {Config::MODE_SOLO,
-                               {{"sam_player_0", "0-1-2-3-4-5-6-7-8-9-0"},
+                               {{"sam_player_0", "0-1-2-3-4-5-6-7-8-0"},
                                 {"sam_player_2", "13-14-15-16-17-18-19-20-21-22-0"}},
                                {{"sam_fight_turn", 3}}},
                               "sam_fight_turn"}),
@@ -169,9 +172,12 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   for (int s = 0; s < 4; ++s) {
     hands[s] = table().Hand(s);
   }
-  const int turn = table().State().m_FightTurn;
   ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
+  // The first match of a table starts at a random seat of it.
+  const int turn = Prefs::GetInt("sam_fight_turn", -1);
+  EXPECT_TRUE(turn >= 0 && turn <= 2) << turn;
+  EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");
   Enter(Config::MODE_3PLAYER);
   ExpectResumedInPlay();
   EXPECT_EQ(table().State().m_FightTurn, turn);
@@ -184,15 +190,106 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
 }
 
+// A four-seat match saved in play, won by seat 3; the table becomes a two-seat one and the game
+// is closed during the next deal. That save stores the turn the new match starts with and no
+// seat of the older save, so the reopened table continues the two-seat match as dealt; after
+// it, back at four seats, nothing of either match is resumed.
+TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
+  Enter(Config::MODE_FULL);
+  SamController& t = table();
+  for (int s = 1; s < 4; ++s) t.Player(s)->g_lGold = 1'000'000'000;
+  SetUpPlay(
+      {{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {11}, {13, 14, 15, 16, 17, 18, 19, 20, 21, 22}, {30}}}, 3);
+  ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
+  ASSERT_EQ(Prefs::GetString("sam_player_3"), "30-0");
+  Play({30});  // seat 3 plays its last card and wins
+  ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+  ASSERT_EQ(t.State().m_FightTurn, 3);
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
+  Step(7.1);
+  ASSERT_TRUE(t.BoardShown());
+  t.m_BtnCloseBoard->Click();
+  Step(2.5);
+  ASSERT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
+
+  t.OnChooseTableBetBtn();
+  t.m_BaseTableBetOptionGO->Find("Base/Modes/ModeSolo")->Get<engine::Button>()->Click();
+  t.m_BtnChooseTableBetOk->Click();
+  Step(1.3);
+  ASSERT_EQ(t.m_Mode, Config::MODE_SOLO);
+  PressStart();
+  Step(0.5);
+  ASSERT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
+  const CardList hand0 = t.Hand(0), hand2 = t.Hand(2);
+  ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
+  const int stored_turn = Prefs::GetInt("sam_fight_turn", -1);
+  EXPECT_TRUE(stored_turn == 0 || stored_turn == 2) << stored_turn;
+  EXPECT_EQ(Prefs::GetString("sam_player_1", "absent"), "");
+  EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");
+
+  // Reopened: the two-seat match as dealt, at the stored turn.
+  Enter();
+  ExpectResumedInPlay();
+  EXPECT_EQ(table().m_Mode, Config::MODE_SOLO);
+  EXPECT_EQ(table().Hand(0), hand0);
+  EXPECT_EQ(table().Hand(2), hand2);
+  EXPECT_EQ(table().State().m_FightTurn, stored_turn);
+  EXPECT_TRUE(table_test::CardProblem(table()).empty()) << table_test::CardProblem(table());
+
+  // Played to its end; then four seats again, the lobby and the table: a new match waits.
+  ASSERT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
+  ASSERT_TRUE(
+      RunUntil([&] { return table().TableState() == SamController::STATE_FINISH_MATCH; }, 600));
+  ASSERT_EQ(Run(R"({"cmd":"autoplay","on":false})"), "");
+  EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
+  Step(7.1);
+  ASSERT_TRUE(table().BoardShown());
+  table().m_BtnCloseBoard->Click();
+  Step(2.5);
+  ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
+  table().OnChooseTableBetBtn();
+  table().m_BaseTableBetOptionGO->Find("Base/Modes/ModeFull")->Get<engine::Button>()->Click();
+  table().m_BtnChooseTableBetOk->Click();
+  Step(1.3);
+  ASSERT_EQ(table().m_Mode, Config::MODE_FULL);
+  table().OnBackToLobby();
+  Step(0.1);
+  ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
+  EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
+  EXPECT_TRUE(table().HandViews().empty());
+}
+
+// An older game's save from the deal after a change to the two-seat table names seat 3's turn;
+// the match is whole, so it resumes with its first turn given by the first-turn rule.
+TEST_F(TableResumeTest, AStaleTurnBeforeTheFirstPlayGetsTheFirstTurnByTheRule) {
+  std::set<int> turns;
+  for (int run = 0; run < 12; ++run) {
+    Store({Config::MODE_SOLO,
+           {{"sam_player_0", "0-1-2-3-4-5-6-7-8-9-0"},
+            {"sam_player_2", "13-14-15-16-17-18-19-20-21-22-0"},
+            {"sam_player_3", "30-0"}},
+           {{"sam_fight_turn", 3}}});
+    options_.seed = static_cast<uint64_t>(run) + 1;
+    Enter();
+    ExpectResumedInPlay();
+    EXPECT_EQ(table().Hand(0).size(), 10);
+    EXPECT_EQ(table().Hand(2).size(), 10);
+    EXPECT_FALSE(table().Occupied(3));
+    turns.insert(table().State().m_FightTurn);
+  }
+  EXPECT_EQ(turns, (std::set<int>{0, 2}));
+}
+
 }  // namespace
 
 namespace {
 
 // The documented resume script: an announced match continued with its Ace-low straight on the
-// table, then a spoilt seat text and a turn of a seat the table no longer has.
+// table, then a spoilt seat text and a deal's save with a turn of a seat the table no longer has.
 TEST_F(TableResumeTest, TheResumeScript) {
   const auto run = RunSeededScript("table_resume.jsonl");
-  ASSERT_EQ(run.dumps.size(), 6u);
+  ASSERT_EQ(run.dumps.size(), 5u);
   auto c = [&](size_t i) { return run.dumps[i]["controller"]; };
   EXPECT_EQ(c(0)["table_state"], "STATE_FIGHT_CARD");
   EXPECT_EQ(c(0)["turn"], 0);
@@ -204,12 +301,14 @@ TEST_F(TableResumeTest, TheResumeScript) {
   EXPECT_EQ(c(2)["table_state"], "STATE_FINISH_MATCH");
   EXPECT_EQ(c(2)["seats"][2]["gold_change"], -60000);
   EXPECT_EQ(run.dumps[2]["prefs"]["sam_imp"], 0);
-  // Both spoilt saves leave the table waiting for a new match, which then deals.
+  // The spoilt save leaves the table waiting for a new match and is given up; the deal's save
+  // with a stale turn is whole and resumes in play at a seat of the two-seat table.
   EXPECT_EQ(c(3)["table_state"], "STATE_NEW_MATCH");
-  EXPECT_EQ(c(4)["table_state"], "STATE_NEW_MATCH");
+  EXPECT_EQ(run.dumps[3]["prefs"]["sam_imp"], 0);
+  EXPECT_EQ(c(4)["table_state"], "STATE_FIGHT_CARD");
   EXPECT_EQ(c(4)["table_mode"], 1);
-  EXPECT_EQ(c(5)["table_state"], "STATE_NOTIFY_SAM");
-  EXPECT_EQ(c(5)["seats"][0]["hand"].size(), 10u);
+  EXPECT_TRUE(c(4)["turn"] == 0 || c(4)["turn"] == 2) << c(4)["turn"];
+  EXPECT_EQ(c(4)["seats"][0]["hand"].size(), 10u);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // the rewarded video; the interstitial cadence; the reports to the profile and the missions.
 #include <gtest/gtest.h>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/ads_controller.hpp"
-#include "lobby/toast_ui.hpp"
 #include "platform/ad_service.hpp"
-#include "profile/player_info_controller.hpp"
-#include "rewards/daily_mission_manager.hpp"
+#include "services/ads_controller.hpp"
+#include "services/config.hpp"
+#include "services/daily_mission_manager.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_config.hpp"
 #include "table_fixture.hpp"
 

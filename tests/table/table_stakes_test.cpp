@@ -6,10 +6,10 @@
 #include <map>
 #include <set>
 
-#include "app/config.hpp"
 #include "engine/widgets.hpp"
-#include "lobby/toast_ui.hpp"
-#include "profile/player_info_controller.hpp"
+#include "services/config.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/toast_ui.hpp"
 #include "table/sam_config.hpp"
 #include "table/table_bet_option_controller.hpp"
 #include "table_fixture.hpp"

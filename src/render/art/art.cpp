@@ -19,6 +19,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterTable(factory);
   RegisterResults(factory);
   RegisterTablePanels(factory);
+  RegisterTower(factory);
 }
 
 }  // namespace render::art

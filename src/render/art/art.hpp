@@ -66,4 +66,8 @@ void RegisterResults(SpriteFactory& factory);
 // stake slider and the seat-mode tiles.
 void RegisterTablePanels(SpriteFactory& factory);
 
+// The climbing tower: its room, emblem, floor button, ranking bars and highlight, and the
+// revival and result pictures.
+void RegisterTower(SpriteFactory& factory);
+
 }  // namespace render::art

@@ -1,0 +1,2 @@
+#include "lobby/hall_controller.hpp"
+#include "table/sam_controller.hpp"

@@ -1,0 +1,2 @@
+#include "rules/card.hpp"
+#include "rules/random_source.hpp"

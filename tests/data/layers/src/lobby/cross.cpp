@@ -1,0 +1,3 @@
+#include "app/main.hpp"
+#include "profile/player_info_ui.hpp"
+#include "services/toast_ui.hpp"

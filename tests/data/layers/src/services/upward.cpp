@@ -1,0 +1,2 @@
+#include "lobby/hall_controller.hpp"
+#include "services/config.hpp"
