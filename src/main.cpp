@@ -22,6 +22,7 @@ void Usage(std::ostream& out) {
          "  --clock ISO            headless: start the device clock at this local time\n"
          "  --offline              headless: the device has no network\n"
          "  --boot-id ID           headless: the device's boot id (default: a new boot each run)\n"
+         "  --count-frames         headless: count the frames a window would present (dump)\n"
          "  --assets DIR           the game's assets folder\n"
          "  --help                 this text\n";
 }
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
       if (options.boot_id.empty()) return std::cerr << "samloc: bad --boot-id\n", 2;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--count-frames") {
+      options.count_frames = true;
     } else {
       std::cerr << "samloc: unknown option " << arg << "\n";
       Usage(std::cerr);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +206,14 @@ bool Application::Boot(std::string& error) {
   global_ = std::make_unique<GlobalController>(overlay);
   main_ = std::make_unique<AppMain>();
   main_->Start();
+  DumpSections::Set("frames", [this] {
+    nlohmann::json frames{{"stepped", frames_}};
+    if (!options_.headless || options_.count_frames) {
+      frames["presented"] = frames_presented_;
+      frames["presented_last_second"] = presented_last_second_;
+    }
+    return frames;
+  });
   return true;
 }
 
@@ -225,14 +234,26 @@ void Application::Frame(float dt) {
   engine::Tweener::Get().Step(dt);
   engine::Scene::Get().Update(dt);
   engine::Scene::Get().FlushDestroyed();
-  if (!options_.headless) {
-    static render::DrawList list;
-    engine::Scene::Get().BuildDrawList(list);
-    renderer_->DrawFrame(list);
-  }
+  if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
   ++frames_;
   game_time_ += dt;
+  if (game_time_ - second_start_ >= 1.0) {
+    presented_last_second_ = static_cast<int>(frames_presented_ - presented_at_second_start_);
+    presented_at_second_start_ = frames_presented_;
+    second_start_ = game_time_;
+  }
+}
+
+void Application::Present() {
+  engine::Scene::Get().BuildDrawList(list_);
+  const bool damaged = renderer_->TakeDamage();
+  const uint64_t epoch = render::SpriteFactory::Get().epoch();
+  if (!damaged && epoch == shown_epoch_ && shown_.Matches(list_)) return;
+  renderer_->DrawFrame(list_);
+  shown_.Take(list_);
+  shown_epoch_ = render::SpriteFactory::Get().epoch();
+  ++frames_presented_;
 }
 
 void Application::HandleEvent(const render::InputEvent& event) {
@@ -249,6 +270,7 @@ void Application::HandleEvent(const render::InputEvent& event) {
       break;
     case Kind::kResize:
       UpdateScreenSize();
+      shown_.Clear();
       break;
     default:
       engine::Input::Get().Handle(event);
@@ -276,22 +298,33 @@ bool Application::Shot(const std::string& path, std::string& error) {
 int Application::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
+  auto due = last;  // of the next frame step
+  const auto started = last;
   while (!quitting_) {
-    for (const auto& e : renderer_->PollEvents()) HandleEvent(e);
+    // Asleep until the step is due or input arrives; input is handled at once, the step waits
+    // for its time. A frame that shows nothing new is stepped but not drawn.
+    const auto before = Clock::now();
+    const int wait_ms = due > before
+                            ? static_cast<int>(std::ceil(
+                                  std::chrono::duration<double, std::milli>(due - before).count()))
+                            : 0;
+    for (const auto& e : renderer_->WaitEvents(wait_ms)) HandleEvent(e);
     if (SignalReceived()) Quit();
     if (quitting_) break;
     const auto now = Clock::now();
+    if (now < due) continue;
     // A long stall (a dragged window, a debugger) must not turn into one huge game step.
     const float dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
     last = now;
     Frame(dt);
-    // Pace to the target without spinning; vsync usually did the waiting already.
     const int fps = main_->target_frame_rate() > 0 ? main_->target_frame_rate() : 60;
-    const auto budget = std::chrono::duration<double>(1.0 / fps);
-    const auto spent = Clock::now() - now;
-    if (spent < budget) {
-      std::this_thread::sleep_for(budget - spent - std::chrono::microseconds(500));
-    }
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    due = std::max(due + period, now);
   }
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  logger::Info("Frames: " + std::to_string(frames_) + " stepped, " +
+               std::to_string(frames_presented_) + " presented in " + std::to_string(seconds) +
+               " s");
   return 0;
 }

@@ -24,6 +24,9 @@ struct AppOptions {
   std::string clock;     // headless: the fake device clock's start (local ISO time)
   std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run
   bool offline = false;  // headless: the device has no network
+  // Headless: tell the frames a window would present from the rest (each frame then builds its
+  // draw list, which long scripted runs would otherwise not pay for). A window always does.
+  bool count_frames = false;
   // In-process tests bring their own preference store, clocks, network and web client; the
   // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that
   // move with game time.
@@ -62,6 +65,11 @@ class Application {
   const std::string& data_dir() const { return data_dir_; }
   uint64_t frames() const { return frames_; }
   double game_time() const { return game_time_; }
+  // Frames whose picture differed from the one before (or whose window had lost it): the only
+  // ones a window presents. Headless runs count them with `count_frames`, without drawing.
+  uint64_t frames_presented() const { return frames_presented_; }
+  // Frames presented in the last whole second of game time.
+  int presented_last_second() const { return presented_last_second_; }
 
   // Signals (SIGINT, SIGTERM) ask for a clean quit.
   static void InstallSignalHandlers();
@@ -69,6 +77,8 @@ class Application {
 
  private:
   void UpdateScreenSize();
+  // Draws the frame when it looks different from the last one presented.
+  void Present();
 
   static Application* current_;
   AppOptions options_;
@@ -83,4 +93,11 @@ class Application {
   bool quitting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;
+  render::DrawList list_;
+  render::DrawListSnapshot shown_;
+  uint64_t shown_epoch_ = 0;  // of the sprite factory: repainted art shows in the next frame
+  uint64_t frames_presented_ = 0;
+  uint64_t presented_at_second_start_ = 0;
+  double second_start_ = 0;
+  int presented_last_second_ = 0;
 };

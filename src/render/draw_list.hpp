@@ -54,4 +54,19 @@ struct DrawItem {
 
 using DrawList = std::vector<DrawItem>;
 
+// What a presented frame showed, kept to tell whether a new list would look any different
+// (a node moved, scaled or faded, a text, sprite, fill, visibility or order changed).
+class DrawListSnapshot {
+ public:
+  bool Matches(const DrawList& list) const;
+  void Take(const DrawList& list);
+  // Nothing shown yet: the next list never matches.
+  void Clear();
+
+ private:
+  bool taken_ = false;
+  DrawList items_;                    // with their name and text pointers cleared
+  std::vector<std::string> strings_;  // each item's sprite name or text
+};
+
 }  // namespace render

@@ -367,6 +367,14 @@ Image Resize(const Image& src, int w, int h) {
   return out;
 }
 
+bool IsOpaque(const Image& img) {
+  if (img.empty()) return false;
+  for (size_t i = 3; i < img.rgba.size(); i += 4) {
+    if (img.rgba[i] != 255) return false;
+  }
+  return true;
+}
+
 float TextWidth(const std::string& utf8, float size, FontFace face) {
   TextStyle style;
   style.size = size;

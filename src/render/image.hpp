@@ -96,6 +96,9 @@ class Painter {
 // A resized copy: area-averaged when shrinking (no aliasing), bilinear when growing.
 Image Resize(const Image& src, int w, int h);
 
+// Every pixel fully opaque: such an image can be copied instead of blended.
+bool IsOpaque(const Image& img);
+
 // Measures text in a face at a pixel size (width, height of one line).
 float TextWidth(const std::string& utf8, float size, FontFace face);
 

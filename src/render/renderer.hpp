@@ -20,8 +20,17 @@ class Renderer {
   virtual void DrawFrame(const DrawList& list) = 0;
   // Events since the last call (windowed renderers only).
   virtual std::vector<InputEvent> PollEvents() { return {}; }
+  // Like PollEvents, but when none is pending waits up to `timeout_ms` for the first one.
+  virtual std::vector<InputEvent> WaitEvents(int timeout_ms);
+  // True once after the output lost what it showed (exposed, resized, full screen switched,
+  // shown again): the next frame must be drawn even if the scene did not change.
+  virtual bool TakeDamage() { return false; }
   virtual void ToggleFullscreen() {}
 };
+
+inline std::vector<InputEvent> Renderer::WaitEvents(int) {
+  return PollEvents();
+}
 
 // No output at all: headless runs and tests.
 std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);

@@ -77,8 +77,23 @@ const Image* SpriteFactory::Find(const std::string& name) {
   return (cache_[name] = std::move(made)).get();
 }
 
+std::shared_ptr<const Image> SpriteFactory::Scaled(const std::string& name, const Image& img, int w,
+                                                   int h) {
+  std::string key = name;
+  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
+  std::weak_ptr<const Image>& slot = scaled_[key];
+  if (auto alive = slot.lock()) return alive;
+  auto made = std::make_shared<const Image>(Resize(img, w, h));
+  slot = made;
+  // Sizes nobody holds any more (a finished scale tween) are forgotten now and then.
+  if (scaled_.size() > 512)
+    std::erase_if(scaled_, [](const auto& e) { return e.second.expired(); });
+  return made;
+}
+
 void SpriteFactory::ClearCache() {
   cache_.clear();
+  scaled_.clear();
   ++epoch_;
 }
 

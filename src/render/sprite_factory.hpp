@@ -25,6 +25,10 @@ class SpriteFactory {
   // The image of a sprite, drawn or loaded on first use; null for an unknown name (logged once).
   const Image* Find(const std::string& name);
   bool Known(const std::string& name) const;
+  // A copy of a sprite's image resized to w × h pixels. Every drawer asking for the same size
+  // (the window, the screenshots) shares one copy, kept while any of them holds it.
+  std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);
+
   // Changes whenever cached images may have been replaced, so renderers drop their textures.
   uint64_t epoch() const { return epoch_; }
 
@@ -41,6 +45,7 @@ class SpriteFactory {
   std::map<std::string, Generator> exact_;
   std::map<std::string, Generator> prefix_;
   std::map<std::string, std::unique_ptr<Image>> cache_;  // null entry: unknown, logged
+  std::map<std::string, std::weak_ptr<const Image>> scaled_;
   uint64_t epoch_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene.hpp"
 #include "engine/singleton.hpp"
 #include "platform/prefs.hpp"
 #include "services/config.hpp"
@@ -116,6 +117,37 @@ TEST_F(AppTest, ScreenshotOfTheLobbyIsDrawn) {
   const std::string file = dir.path() + "/hall.png";
   EXPECT_EQ(Run(R"({"cmd":"shot","file":")" + file + R"("})"), "");
   EXPECT_GT(std::filesystem::file_size(file), 10000u);  // a blank frame compresses to far less
+}
+
+// Frames are presented only when the picture changes: the idle lobby's one countdown costs one
+// frame a second, a frame that changes nothing costs none, and any change costs exactly one.
+TEST_F(AppTest, TheIdleLobbyPresentsOnlyTheFramesItsCountdownNeeds) {
+  options_.count_frames = true;
+  Boot();
+  Advance(10);  // the lobby is built and its opening animations are over
+  ASSERT_EQ(app().main().m_GameState, GameState::HALL);
+  auto frames = Dump()["frames"];
+  EXPECT_EQ(frames["presented_last_second"], 1) << frames;
+  const uint64_t before = app().frames_presented();
+  Advance(5);
+  EXPECT_EQ(app().frames_presented() - before, 5u);
+  EXPECT_EQ(app().frames() - frames["stepped"].get<uint64_t>(), 300u) << "game time steps on";
+
+  // Right after a presented frame nothing changes until the next second.
+  uint64_t shown = app().frames_presented();
+  for (int i = 0; i < 200 && app().frames_presented() == shown; ++i) app().Frame(1 / 60.f);
+  shown = app().frames_presented();
+  for (int i = 0; i < 30; ++i) app().Frame(1 / 60.f);
+  EXPECT_EQ(app().frames_presented(), shown);
+  engine::Node* hall = engine::Scene::Get().root()->Find("UIRoot/PanelRoot/Hall");
+  ASSERT_NE(hall, nullptr);
+  hall->position.x += 1;
+  app().Frame(1 / 60.f);
+  app().Frame(1 / 60.f);
+  EXPECT_EQ(app().frames_presented(), shown + 1) << "moved";
+  hall->SetActive(false);
+  app().Frame(1 / 60.f);
+  EXPECT_EQ(app().frames_presented(), shown + 2) << "hidden";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class SoftwareRenderer final : public OffscreenRenderer {
   SoftwareRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
       : surface_(surface),
         renderer_(renderer),
-        drawer_(std::make_unique<SdlDrawer>(renderer, true)) {
+        drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::Prescale::kAlways)) {
     drawer_->SetDirectTarget(surface_);
   }
   ~SoftwareRenderer() override {

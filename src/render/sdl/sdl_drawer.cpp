@@ -41,14 +41,20 @@ std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
   key.append(reinterpret_cast<const char*>(&k), sizeof k);
   return key;
 }
+
+std::string ScaledKey(const std::string& name, int w, int h) {
+  std::string key = name;
+  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
+  return key;
+}
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer, bool prescale)
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Prescale prescale)
     : renderer_(renderer), prescale_(prescale) {}
 
 SdlDrawer::~SdlDrawer() {
   for (auto& [name, entry] : sprites_) {
-    if (entry.first) SDL_DestroyTexture(entry.first);
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
   for (auto* cache : {&texts_, &scaled_}) {
     for (auto& [key, entry] : *cache) {
@@ -58,23 +64,35 @@ SdlDrawer::~SdlDrawer() {
 }
 
 SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h) {
-  std::string key = name;
-  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
+  std::string key = ScaledKey(name, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
+    if (prescale_ == Prescale::kSteady && !asked_before_.count(key)) {
+      asked_now_.insert(std::move(key));
+      return nullptr;
+    }
     TextEntry e;
-    auto pixels = std::make_shared<const Image>(Resize(img, w, h));
-    e.texture = Upload(*pixels);
-    if (target_) e.pixels = std::move(pixels);
+    e.pixels = SpriteFactory::Get().Scaled(name, img, w, h);
+    e.opaque = IsOpaque(*e.pixels);
+    // The software target blends the copy itself; other renderers draw it as a texture.
+    if (!target_) e.texture = Upload(*e.pixels);
     e.w = w;
     e.h = h;
-    it = scaled_.emplace(key, std::move(e)).first;
+    it = scaled_.emplace(std::move(key), std::move(e)).first;
   }
   it->second.last_used = frame_;
   return &it->second;
 }
 
-void SdlDrawer::BlendDirect(const Image& img, int x, int y, uint8_t alpha) {
+void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
+                     const SDL_FRect& dst) {
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyF(renderer_, texture, src, &dst);
+}
+
+void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha) {
   // What SDL has drawn so far must be on the surface before we draw over it.
   SDL_RenderFlush(renderer_);
   SDL_Rect clip{0, 0, target_->w, target_->h};
@@ -87,6 +105,14 @@ void SdlDrawer::BlendDirect(const Image& img, int x, int y, uint8_t alpha) {
   const int y0 = std::max(y, clip.y), y1 = std::min(y + img.h, clip.y + clip.h);
   if (x0 >= x1 || y0 >= y1) return;
   auto* base = static_cast<uint8_t*>(target_->pixels);
+  if (opaque && alpha == 255) {
+    // Blending an opaque pixel over anything gives the pixel itself.
+    for (int py = y0; py < y1; ++py) {
+      std::memcpy(base + static_cast<size_t>(py) * target_->pitch + static_cast<size_t>(x0) * 4,
+                  img.At(x0 - x, py - y), static_cast<size_t>(x1 - x0) * 4);
+    }
+    return;
+  }
   // The same "over" blend as SDL's: colour s·a + d·(1 − a), alpha a + d·(1 − a), four pixels at
   // a time; x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
   const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255),
@@ -168,17 +194,16 @@ SDL_Texture* SdlDrawer::Upload(const Image& img) {
   return t;
 }
 
-SDL_Texture* SdlDrawer::SpriteTexture(const std::string& name, const Image*& img) {
-  SpriteFactory& factory = SpriteFactory::Get();
+const SdlDrawer::SpriteEntry* SdlDrawer::SpriteTexture(const std::string& name) {
   auto it = sprites_.find(name);
-  if (it != sprites_.end()) {
-    img = it->second.second;
-    return it->second.first;
+  if (it != sprites_.end()) return &it->second;
+  SpriteEntry e;
+  e.img = SpriteFactory::Get().Find(name);
+  if (e.img) {
+    e.texture = Upload(*e.img);
+    e.opaque = IsOpaque(*e.img);
   }
-  img = factory.Find(name);
-  SDL_Texture* t = img ? Upload(*img) : nullptr;
-  sprites_[name] = {t, img};
-  return t;
+  return &(sprites_[name] = e);
 }
 
 SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
@@ -233,7 +258,7 @@ void SdlDrawer::Draw(const DrawList& list) {
   ++frame_;
   if (SpriteFactory::Get().epoch() != factory_epoch_) {
     for (auto& [name, entry] : sprites_) {
-      if (entry.first) SDL_DestroyTexture(entry.first);
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     sprites_.clear();
     for (auto& [key, entry] : scaled_) {
@@ -267,6 +292,8 @@ void SdlDrawer::Draw(const DrawList& list) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   EvictText();
+  asked_before_.swap(asked_now_);
+  asked_now_.clear();
 }
 
 void SdlDrawer::DrawSolid(const DrawItem& item) {
@@ -279,12 +306,14 @@ void SdlDrawer::DrawSolid(const DrawItem& item) {
 
 void SdlDrawer::DrawSprite(const DrawItem& item) {
   if (!item.sprite) return;
-  const Image* img = nullptr;
-  SDL_Texture* tex = SpriteTexture(*item.sprite, img);
+  const SpriteEntry* sprite = SpriteTexture(*item.sprite);
+  SDL_Texture* tex = sprite->texture;
+  const Image* img = sprite->img;
   if (!tex || !img) return;
   const SDL_Color c = ToSdl(item.color);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   const float amount = std::clamp(item.fill_amount, 0.f, 1.f);
   if (item.fill != FillMethod::kNone && amount <= 0.f) return;
 
@@ -365,26 +394,28 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   const float cy = item.cy + shift_x * std::sin(rot) + shift_y * std::cos(rot);
   const SDL_FPoint tl = ToPixel(cx - w / 2, cy + h / 2);
   SDL_FRect dst{tl.x, tl.y, w * scale_, h * scale_};
-  if (prescale_ && item.rotation == 0.f && item.fill == FillMethod::kNone) {
+  if (prescale_ != Prescale::kNever && item.rotation == 0.f && item.fill == FillMethod::kNone) {
     const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
     if (pw > 0 && ph > 0 && (pw != img->w || ph != img->h) && pw <= 4096 && ph <= 4096) {
-      TextEntry* scaled = Scaled(*item.sprite, *img, pw, ph);
-      const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                       pw, ph};
-      if (scaled->pixels && c.r == 255 && c.g == 255 && c.b == 255) {
-        BlendDirect(*scaled->pixels, d.x, d.y, c.a);
-        return;
-      }
-      if (scaled->texture) {
-        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(scaled->texture, c.a);
-        SDL_RenderCopy(renderer_, scaled->texture, nullptr, &d);
-        return;
+      if (TextEntry* scaled = Scaled(*item.sprite, *img, pw, ph)) {
+        const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                         pw, ph};
+        if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
+          BlendDirect(*scaled->pixels, scaled->opaque, d.x, d.y, c.a);
+          return;
+        }
+        if (!scaled->texture) scaled->texture = Upload(*scaled->pixels);
+        if (scaled->texture) {
+          Copy(scaled->texture, scaled->opaque, c, nullptr,
+               SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(pw),
+                         static_cast<float>(ph)});
+          return;
+        }
       }
     }
   }
   if (item.rotation == 0.f) {
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    Copy(tex, sprite->opaque, c, &src, dst);
   } else {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "render/draw_list.hpp"
 #include "render/image.hpp"
@@ -16,9 +17,17 @@ namespace render {
 // sprites and for laid-out text.
 class SdlDrawer {
  public:
-  // `prescale`: keep copies of sprites at the size they are drawn, for renderers whose scaling
-  // is slow or coarse (the software one behind screenshots).
-  explicit SdlDrawer(SDL_Renderer* renderer, bool prescale = false);
+  // How sprites drawn at another size than their own reach the output: stretched by the
+  // renderer, or as copies resized once (shared through the sprite factory) and drawn 1:1.
+  enum class Prescale {
+    kNever,
+    // Sizes drawn in two frames running: a window, where a scale tween must not resize a
+    // large sprite every frame.
+    kSteady,
+    // Every size: the software renderer behind screenshots, whose stretching is slow and coarse.
+    kAlways,
+  };
+  explicit SdlDrawer(SDL_Renderer* renderer, Prescale prescale = Prescale::kNever);
   ~SdlDrawer();
   SdlDrawer(const SdlDrawer&) = delete;
   SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -39,12 +48,21 @@ class SdlDrawer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t last_used = 0;
-    std::shared_ptr<const Image> pixels;  // pre-scaled copies, with a direct target
+    std::shared_ptr<const Image> pixels;  // pre-scaled copies
+    bool opaque = false;
+  };
+  struct SpriteEntry {
+    SDL_Texture* texture = nullptr;
+    const Image* img = nullptr;
+    bool opaque = false;
   };
   SDL_Texture* Upload(const Image& img);
-  SDL_Texture* SpriteTexture(const std::string& name, const Image*& img);
+  const SpriteEntry* SpriteTexture(const std::string& name);
   TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
-  void BlendDirect(const Image& img, int x, int y, uint8_t alpha);
+  // Draws a texture whose pixels may all be opaque: copied when the item is too, else blended.
+  void Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
+            const SDL_FRect& dst);
+  void BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item);
@@ -59,10 +77,12 @@ class SdlDrawer {
   int out_w_ = 1280, out_h_ = 720;
   uint64_t factory_epoch_ = 0;
   uint64_t frame_ = 0;
-  std::map<std::string, std::pair<SDL_Texture*, const Image*>> sprites_;
+  std::map<std::string, SpriteEntry> sprites_;
   std::unordered_map<std::string, TextEntry> texts_;
-  bool prescale_ = false;
+  Prescale prescale_ = Prescale::kNever;
   std::unordered_map<std::string, TextEntry> scaled_;
+  // kSteady: the scaled sizes asked for in the previous frame and in this one.
+  std::unordered_set<std::string> asked_before_, asked_now_;
   SDL_Surface* target_ = nullptr;
 };
 

@@ -44,7 +44,9 @@ int32_t KeyOf(SDL_Keycode k) {
 class WindowRenderer final : public Renderer {
  public:
   WindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
-      : window_(window), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer)) {}
+      : window_(window),
+        renderer_(renderer),
+        drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::Prescale::kSteady)) {}
   ~WindowRenderer() override {
     drawer_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -72,80 +74,106 @@ class WindowRenderer final : public Renderer {
   void ToggleFullscreen() override {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    damaged_ = true;
   }
 
   std::vector<InputEvent> PollEvents() override {
     std::vector<InputEvent> out;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          out.push_back(InputEvent(InputEvent::Kind::kQuit));
-          break;
-        case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-              out.push_back(InputEvent(InputEvent::Kind::kPause));
-              break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-              out.push_back(InputEvent(InputEvent::Kind::kResume));
-              break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              out.push_back(InputEvent(InputEvent::Kind::kResize));
-              break;
-            default:
-              break;
-          }
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            InputEvent ev(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kPointerDown
-                                                        : InputEvent::Kind::kPointerUp);
-            Map(e.button.x, e.button.y, ev);
-            out.push_back(ev);
-          }
-          break;
-        case SDL_MOUSEMOTION: {
-          InputEvent ev(InputEvent::Kind::kPointerMove);
-          Map(e.motion.x, e.motion.y, ev);
-          out.push_back(ev);
-          break;
-        }
-        case SDL_MOUSEWHEEL: {
-          InputEvent ev(InputEvent::Kind::kWheel);
-          int mx = 0, my = 0;
-          SDL_GetMouseState(&mx, &my);
-          Map(mx, my, ev);
-          ev.key = e.wheel.y;
-          out.push_back(ev);
-          break;
-        }
-        case SDL_KEYDOWN:
-          if (e.key.keysym.sym == SDLK_F11) {
-            ToggleFullscreen();
-          } else {
-            InputEvent ev(InputEvent::Kind::kKeyDown);
-            ev.key = KeyOf(e.key.keysym.sym);
-            out.push_back(ev);
-          }
-          break;
-        case SDL_TEXTINPUT: {
-          InputEvent ev(InputEvent::Kind::kText);
-          ev.text = e.text.text;
-          out.push_back(ev);
-          break;
-        }
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&e)) Translate(e, out);
     return out;
   }
 
+  std::vector<InputEvent> WaitEvents(int timeout_ms) override {
+    std::vector<InputEvent> out;
+    SDL_Event e;
+    if (timeout_ms > 0 && SDL_WaitEventTimeout(&e, timeout_ms)) Translate(e, out);
+    while (SDL_PollEvent(&e)) Translate(e, out);
+    return out;
+  }
+
+  bool TakeDamage() override {
+    const bool damaged = damaged_;
+    damaged_ = false;
+    return damaged;
+  }
+
  private:
+  void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.push_back(InputEvent(InputEvent::Kind::kQuit));
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            out.push_back(InputEvent(InputEvent::Kind::kPause));
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back(InputEvent(InputEvent::Kind::kResume));
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            damaged_ = true;
+            out.push_back(InputEvent(InputEvent::Kind::kResume));
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            damaged_ = true;
+            out.push_back(InputEvent(InputEvent::Kind::kResize));
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            damaged_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          InputEvent ev(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kPointerDown
+                                                      : InputEvent::Kind::kPointerUp);
+          Map(e.button.x, e.button.y, ev);
+          out.push_back(ev);
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        InputEvent ev(InputEvent::Kind::kPointerMove);
+        Map(e.motion.x, e.motion.y, ev);
+        out.push_back(ev);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        InputEvent ev(InputEvent::Kind::kWheel);
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        Map(mx, my, ev);
+        ev.key = e.wheel.y;
+        out.push_back(ev);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11) {
+          ToggleFullscreen();
+        } else {
+          InputEvent ev(InputEvent::Kind::kKeyDown);
+          ev.key = KeyOf(e.key.keysym.sym);
+          out.push_back(ev);
+        }
+        break;
+      case SDL_TEXTINPUT: {
+        InputEvent ev(InputEvent::Kind::kText);
+        ev.text = e.text.text;
+        out.push_back(ev);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
   // Mouse coordinates are in window points; the drawable may have more pixels (HiDPI).
   void Map(int x, int y, InputEvent& ev) {
     int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -159,6 +187,7 @@ class WindowRenderer final : public Renderer {
   SDL_Renderer* renderer_;
   std::unique_ptr<SdlDrawer> drawer_;
   float canvas_w_ = 1280, canvas_h_ = 720;
+  bool damaged_ = true;
 };
 
 }  // namespace
