@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/application.hpp"
+#include "app/mode_registry.hpp"
 #include "engine/singleton.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
@@ -25,7 +26,7 @@
 #include "services/shop_controller.hpp"
 #include "services/time_bonus_controller.hpp"
 #include "services/time_util.hpp"
-#include "table/sam_controller.hpp"
+#include "table/match_table.hpp"
 
 AppMain::~AppMain() {
   panel_commands::Unregister("profile");
@@ -38,7 +39,11 @@ void AppMain::Start() {
   Init();
   InitSDK();
   AttachPanels();
-  Singleton<HallController>::Instance().AttachMode(Config::GAME_ID_SAM, [this] { GoToGameSam(); });
+  RegisterModes(modes_);
+  for (const GameMode& mode : modes_.all()) {
+    const int id = mode.game_id;
+    Singleton<HallController>::Instance().AttachMode(id, [this, id] { GoToGame(id); });
+  }
   RegisterDriverCommands();
   if (OnNotifyInitComplete.HasSubscribers()) OnNotifyInitComplete.Invoke();
 }
@@ -81,11 +86,10 @@ void AppMain::Update(float delta) {
       break;
     case GameState::HALL:
       break;
-    case GameState::SAM:
-      Singleton<SamController>::Instance().Update(delta);
-      break;
-    case GameState::SAM_CT:
-    case GameState::SAM_LEAGUE:
+    default:
+      if (const GameMode* mode = modes_.ByState(m_GameState); mode && mode->Update) {
+        mode->Update(delta);
+      }
       break;
   }
   Singleton<LeaderBoardManager>::Instance().UpdateTimer(delta);
@@ -101,24 +105,58 @@ void AppMain::GoToLobby() {
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
 }
 
-void AppMain::GoToGameSam() {
-  Singleton<SceneObjectManager>::Instance().SetActiveBackground(true, false);
+bool AppMain::GoToGame(int gameId) {
+  const GameMode* mode = modes_.ByGameId(gameId);
+  if (!mode) return false;
+  Singleton<SceneObjectManager>::Instance().SetActiveBackground(!mode->league_background,
+                                                                mode->league_background);
   Singleton<HallController>::Instance().Destroy();
   Singleton<AudioManager>::Instance().StopBGMusic();
-  Singleton<SamController>::Instance().Init();
-  m_GameState = GameState::SAM;
+  // A script's autoplay holds for every table it enters.
+  if (mode->table) {
+    if (MatchTable* table = mode->table()) table->SetAutoplay(autoplay_);
+  }
+  mode->Init();
+  m_GameState = mode->state;
+  return true;
+}
+
+const GameMode* AppMain::ActiveMode() const {
+  return modes_.ByState(m_GameState);
 }
 
 void AppMain::RegisterDriverCommands() {
-  // Scripts may enter a mode directly, without the lobby's buttons.
+  // Scripts may enter a mode directly, without the lobby's buttons, and leave it as its
+  // back-to-lobby button does.
   DriverCommands::Register("goto", [this](const std::string& text) -> std::string {
     const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
-    if (!cmd.is_object() || cmd.value("mode", "") != "sam") return "goto needs \"mode\": \"sam\"";
+    const std::string name =
+        cmd.is_object() && cmd.contains("mode") && cmd["mode"].is_string() ? cmd["mode"] : "";
+    if (name == "lobby") {
+      const GameMode* active = ActiveMode();
+      if (!active) return "goto \"lobby\" works from a mode";
+      active->Destroy();
+      GoToLobby();
+      return "";
+    }
+    const GameMode* mode = modes_.ByName(name);
+    if (!mode) return "goto needs \"mode\": one of " + modes_.Names() + ", \"lobby\"";
     if (m_GameState != GameState::HALL) return "goto works from the lobby";
-    GoToGameSam();
+    GoToGame(mode->game_id);
     return "";
   });
-  SamController::RegisterDriverCommands();
+  // The local player's turns of whichever mode runs (and of every table entered later).
+  DriverCommands::Register("autoplay", [this](const std::string& text) -> std::string {
+    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
+    if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
+      return "autoplay needs \"on\": true or false";
+    }
+    autoplay_ = cmd["on"].get<bool>();
+    if (const GameMode* active = ActiveMode(); active && active->table) {
+      if (MatchTable* table = active->table()) table->SetAutoplay(autoplay_);
+    }
+    return "";
+  });
 }
 
 void AppMain::OnApplicationPause(bool paused) {
@@ -133,7 +171,7 @@ void AppMain::OnApplicationQuit() {
 }
 
 void AppMain::SaveRunningMatch() {
-  if (m_GameState == GameState::SAM) Singleton<SamController>::Instance().SaveData();
+  if (const GameMode* mode = ActiveMode(); mode && mode->SaveData) mode->SaveData();
 }
 
 void AppMain::Quit() {

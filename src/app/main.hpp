@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mode_registry.hpp"
 #include "services/main.hpp"
 
 // The root of the application: starts the managers in their order, waits for the sounds, shows
@@ -23,8 +24,13 @@ class AppMain final : public Main {
   void InitSDK();
 
   void GoToLobby() override;
-  void GoToGameSam() override;
+  bool GoToGame(int gameId) override;
   void Quit() override;
+
+  // The registered modes (tests add their own).
+  ModeRegistry& modes() { return modes_; }
+  // The registered mode of the current game state; null in the lobby and while loading.
+  const GameMode* ActiveMode() const;
 
  private:
   void SaveRunningMatch();
@@ -33,4 +39,7 @@ class AppMain final : public Main {
   void AttachPanels();
   // Script commands of the headless driver that enter the modes.
   void RegisterDriverCommands();
+
+  ModeRegistry modes_;
+  bool autoplay_ = false;  // the script's "autoplay", applied to each table entered
 };

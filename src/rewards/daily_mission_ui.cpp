@@ -172,7 +172,7 @@ void DailyMissionUI::PlayGame(engine::Node* control) {
 
 void DailyMissionUI::OnPlayGame(int gameId) {
   if (!Main::Instance || !CanPlay(gameId)) return;
-  if (gameId == Config::GAME_ID_SAM) Main::Instance->GoToGameSam();
+  Main::Instance->GoToGame(gameId);
 }
 
 // The climbing tower joins the game later: until then its missions offer no play control.

@@ -4,6 +4,7 @@
 
 #include "engine/multicast.hpp"
 #include "engine/scheduler.hpp"
+#include "services/config.hpp"
 #include "services/game_state.hpp"
 
 // The root object as the screens see it: the current game state, the end of start-up, delayed
@@ -23,7 +24,12 @@ class Main {
 
   bool HasStayInLobby() const { return m_GameState == GameState::HALL; }
   virtual void GoToLobby() = 0;
-  virtual void GoToGameSam() = 0;
+  // Leaves the lobby for the mode of this game id (Config::GAME_ID_…); false when no such mode
+  // is part of the game.
+  virtual bool GoToGame(int gameId) = 0;
+  void GoToGameSam() { GoToGame(Config::GAME_ID_SAM); }
+  void GoToGameSamClimbingTower() { GoToGame(Config::GAME_ID_SAM_CLIMBING_TOWER); }
+  void GoToGameSamLeague() { GoToGame(Config::GAME_ID_SAM_LEAGUE); }
   // Ends the run the way closing the window does (the menu's "Thoát game").
   virtual void Quit() = 0;
 

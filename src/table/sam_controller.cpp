@@ -11,7 +11,6 @@
 #include "services/audio_manager.hpp"
 #include "services/config.hpp"
 #include "services/daily_mission_manager.hpp"
-#include "services/driver_commands.hpp"
 #include "services/dump.hpp"
 #include "services/format_number.hpp"
 #include "services/global_controller.hpp"
@@ -43,17 +42,6 @@ SamController::SamController() : MatchTable(kStates) {}
 
 SamController::~SamController() {
   DumpSections::Remove("controller");
-}
-
-void SamController::RegisterDriverCommands() {
-  DriverCommands::Register("autoplay", [](const std::string& text) -> std::string {
-    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
-    if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
-      return "autoplay needs \"on\": true or false";
-    }
-    Singleton<SamController>::Instance().SetAutoplay(cmd["on"].get<bool>());
-    return "";
-  });
 }
 
 // ------------------------------------------------------------------ building the table

@@ -201,9 +201,6 @@ class SamController final : public MatchTable {
 
   SamPlayer* Player(int seat) const { return static_cast<SamPlayer*>(Seat(seat)); }
 
-  // The headless "autoplay" command for the classic table.
-  static void RegisterDriverCommands();
-
   void DealCard() override;
   void DoFinishSpecial() override;
   void DoFinishMatch() override;

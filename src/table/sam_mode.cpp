@@ -1,0 +1,18 @@
+#include "table/sam_mode.hpp"
+
+#include "engine/singleton.hpp"
+#include "services/config.hpp"
+#include "table/sam_controller.hpp"
+
+GameMode ClassicTableMode() {
+  GameMode mode;
+  mode.state = GameState::SAM;
+  mode.name = "sam";
+  mode.game_id = Config::GAME_ID_SAM;
+  mode.Init = [] { Singleton<SamController>::Instance().Init(); };
+  mode.Update = [](float delta) { Singleton<SamController>::Instance().Update(delta); };
+  mode.Destroy = [] { Singleton<SamController>::Instance().Destroy(); };
+  mode.SaveData = [] { Singleton<SamController>::Instance().SaveData(); };
+  mode.table = []() -> MatchTable* { return &Singleton<SamController>::Instance(); };
+  return mode;
+}
