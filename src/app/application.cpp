@@ -18,6 +18,7 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
@@ -99,6 +100,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   main_.reset();
+  event_.reset();
   global_.reset();
   time_.reset();
   effect_.reset();
@@ -204,6 +206,7 @@ bool Application::Boot(std::string& error) {
   time_ = std::make_unique<TimeUtil>();
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
+  event_ = std::make_unique<GlobalEventLetterCollection>(*global_);
   main_ = std::make_unique<AppMain>();
   main_->Start();
   DumpSections::Set("frames", [this] {

@@ -12,6 +12,7 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class GlobalEventLetterCollection;
 
 struct AppOptions {
   bool headless = false;
@@ -89,6 +90,7 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<GlobalEventLetterCollection> event_;
   std::unique_ptr<AppMain> main_;
   bool quitting_ = false;
   uint64_t frames_ = 0;

@@ -23,7 +23,12 @@ std::function<engine::Node*()>& HostFn() {
 }
 
 std::string Open(const std::string& text) {
-  const std::string panel = nlohmann::json::parse(text).at("panel").get<std::string>();
+  return OpenPanel(nlohmann::json::parse(text).at("panel").get<std::string>());
+}
+
+}  // namespace
+
+std::string OpenPanel(const std::string& panel) {
   auto it = Openers().find(panel);
   if (it == Openers().end()) {
     std::string known;
@@ -32,8 +37,6 @@ std::string Open(const std::string& text) {
   }
   return it->second();
 }
-
-}  // namespace
 
 void Register(const std::string& panel, Opener open) {
   Openers()[panel] = std::move(open);

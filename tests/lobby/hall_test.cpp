@@ -175,6 +175,20 @@ TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   PlayerInfoController& profile = Singleton<PlayerInfoController>::Instance();
   profile.SetNickName("Vua Bài");
   EXPECT_EQ(Text("PlayerInfo/Name"), "Vua Bài");
+  // What does not fit its box shrinks a little, then takes the short form; names only shrink.
+  const auto fits = [&](const std::string& path) {
+    auto* label = Hall().root()->FindComponent<engine::Label>(path);
+    return label->TextWidth() * label->node()->scale.x <= label->node()->Width() + 0.01f;
+  };
+  role.UpdateGold(123'456'789'012 - role.GetGold(), true);
+  EXPECT_EQ(Text("Gold/Amount"), "123.4B");
+  EXPECT_TRUE(fits("Gold/Amount"));
+  role.UpdateGold(25'000 - role.GetGold(), true);
+  EXPECT_EQ(Text("Gold/Amount"), "25.000");
+  EXPECT_FLOAT_EQ(Node("Gold/Amount")->scale.x, 1.f);
+  profile.SetNickName("WWWWWWWWWWWWWWWW");
+  EXPECT_EQ(Text("PlayerInfo/Name"), "WWWWWWWWWWWWWWWW");
+  EXPECT_TRUE(fits("PlayerInfo/Name"));
   profile.g_AvatarID = 9;
   profile.ChangeAvatar();
   EXPECT_EQ(card.m_AvatarSpr->sprite_name, "avatar_id_9");
