@@ -61,7 +61,7 @@ void CollectLabels(const engine::Node& n, json& labels, json& clickable) {
 }
 
 json PrefValue(const platform::PrefValue& v) {
-  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
   if (const float* f = std::get_if<float>(&v)) return *f;
   return std::get<std::string>(v);
 }

@@ -156,6 +156,7 @@ TEST_F(HallTest, AnUnlockLevelAboveThePlayersLocksTheModeWithItsToast) {
 TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   Prefs::SetInt(PlayerInfoController::KEY_LEVEL, 3);
   Prefs::SetInt(PlayerInfoController::KEY_EXP, 8);
+  Prefs::SetString(PlayerInfoController::KEY_COLLECTION_AVATAR_ID, "1#2#4");
   Prefs::SetInt(PlayerInfoController::KEY_AVATAR_ID, 4);
   BootLobby(true);
   HallPlayerInfo& card = *Hall().player_info();
