@@ -28,7 +28,7 @@
 #include "services/shop_controller.hpp"
 #include "services/time_bonus_controller.hpp"
 #include "services/time_util.hpp"
-#include "table/match_table.hpp"
+#include "match/match_table.hpp"
 
 AppMain::~AppMain() {
   panel_commands::Unregister("profile");

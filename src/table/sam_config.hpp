@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/color.hpp"
-#include "table/table_layout.hpp"
+#include "match/table_layout.hpp"
 
 // The classic table's fixed constants: stakes and the layout of its screen.
 class SamConfig {

@@ -17,6 +17,8 @@
 #include "services/global_controller.hpp"
 #include "services/main.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
 #include "services/toast_ui.hpp"
 #include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
@@ -48,7 +50,16 @@ SamController::~SamController() {
 // ------------------------------------------------------------------ building the table
 
 void SamController::Init() {
-  if (!BuildTable(SamConfig::PANEL_PREFAB)) {
+  // A table built again replaces the old screen.
+  if (engine::Node* old = TableNode()) {
+    DestroyTable();
+    old->Destroy();
+  }
+  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
+  engine::Node* panel =
+      parent ? Singleton<ResourceManager>::Instance().Instantiate(SamConfig::PANEL_PREFAB, parent)
+             : nullptr;
+  if (!BuildTable(panel)) {
     logger::Error("The classic table cannot be built: its template is missing");
     return;
   }
@@ -99,7 +110,9 @@ void SamController::BindClassicWidgets() {
 void SamController::Destroy() {
   DumpSections::Remove("controller");
   DestroyBoardCards();
+  engine::Node* panel = TableNode();
   DestroyTable();
+  if (panel) panel->Destroy();
   m_TableNormalGO = m_TableVipGO = m_SprGoldBetInfo = m_BtnChooseTableBet = nullptr;
   m_LBBetInfo = m_LBTableInfo = nullptr;
   m_WinLabelGO = {};
@@ -123,6 +136,14 @@ std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
 
 const TableLayout& SamController::Layout() const {
   return SamConfig::Layout(m_Mode);
+}
+
+void SamController::PlaySound(const char* clip) const {
+  Singleton<AudioManager>::Instance().PlaySound(clip);
+}
+
+void SamController::Toast(const std::string& text) const {
+  if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, 3.2f);
 }
 
 std::unique_ptr<CardView> SamController::NewCard(engine::Node* layer, uint8_t value, float scale,

@@ -8,7 +8,7 @@
 
 #include "engine/geometry.hpp"
 #include "services/rewarded_video_request.hpp"
-#include "table/match_table.hpp"
+#include "match/match_table.hpp"
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
 #include "table/sam_settlement.hpp"
@@ -222,6 +222,8 @@ class SamController final : public MatchTable {
   void OnShowCardRemain() override;
   void DumpSeat(int seat, nlohmann::json& out) const override;
   const char* ModeName() const override { return "sam"; }
+  void PlaySound(const char* clip) const override;
+  void Toast(const std::string& text) const override;
 
  private:
   void BindClassicWidgets();

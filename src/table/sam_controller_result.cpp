@@ -111,7 +111,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
   const SamPlayer* local = Player(0);
   Singleton<PlayerInfoController>::Instance().HandleStatistic(m_Mode,
                                                               local ? local->g_lGoldChange : 0);
-  if (m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
+  if (State().m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
 }
 
 void SamController::CalculateRank() {

@@ -5,6 +5,7 @@
 
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
+#include "services/resource_manager.hpp"
 #include "engine/widgets.hpp"
 #include "services/config.hpp"
 #include "services/format_number.hpp"
@@ -45,7 +46,7 @@ const std::vector<const char*>& NamesFor(int avatarId) {
 }  // namespace
 
 SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake, int mode)
-    : MatchSeat(parent, prefab, seat) {
+    : MatchSeat(parent, Singleton<ResourceManager>::Instance().Instantiate(prefab, parent), seat) {
   if (engine::Node* gold = m_Transform->Find("Gold")) {
     m_GoldNum = gold->Add<GoldNumUI>();
     m_GoldNum->SetSeat(seat);

@@ -1,4 +1,4 @@
-#include "table/match_table.hpp"
+#include "match/match_table.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,16 +9,8 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
-#include "services/audio_manager.hpp"
-#include "services/resource_manager.hpp"
-#include "services/scene_object_manager.hpp"
-#include "services/toast_ui.hpp"
 
 namespace {
-
-void Play(const char* sound) {
-  Singleton<AudioManager>::Instance().PlaySound(sound);
-}
 
 engine::Button* FindButton(engine::Node* root, const char* path) {
   return root ? root->FindComponent<engine::Button>(path) : nullptr;
@@ -77,12 +69,10 @@ void MatchTable::ResumeMatch(const match::MatchState& state) {
 
 // ------------------------------------------------------------------ building and tearing down
 
-bool MatchTable::BuildTable(const std::string& panelPrefab) {
+bool MatchTable::BuildTable(engine::Node* table) {
   DestroyTable();
   m_GameState = states_.INIT;
-  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
-  if (!parent) return false;
-  m_Root = Singleton<ResourceManager>::Instance().Instantiate(panelPrefab, parent);
+  m_Root = table;
   if (!m_Root) return false;
   BindWidgets();
   m_CardDealer = std::make_unique<CardDealer>(engine::Random::Get());
@@ -186,7 +176,6 @@ void MatchTable::DestroyTable() {
     m_Players[s].reset();
     match::SetOccupied(state_, s, false);
   }
-  if (m_Root) m_Root->Destroy();
   m_Root = nullptr;
   m_PlayersLayer = m_HandLayer = m_EffectLayer = m_OpponentLayer = m_FightLayer = nullptr;
   m_CountLayer = m_ShowLayer = nullptr;
@@ -302,7 +291,7 @@ void MatchTable::PlayDeal() {
 void MatchTable::EffectDealCard() {
   const TableLayout& layout = Layout();
   const float handScale = layout.hand_scale;
-  Play("dealingcard");
+  PlaySound("dealingcard");
   auto newEffect = [&](engine::Vec2 at) {
     auto view = NewCard(m_EffectLayer, CARD_BACK, layout.deal_scale, 0, CARD_EFFECT);
     // Waiting cards pile up at the deal point like a deck, a little higher each.
@@ -347,7 +336,7 @@ void MatchTable::EffectDealCard() {
               for (const auto& v : m_ListCardInHand) {
                 if (v.get() == handView) v->m_Transform->SetActive(true);
               }
-              if (i <= 8) Play("dealingcard");
+              if (i <= 8) PlaySound("dealingcard");
             });
       });
     }
@@ -560,12 +549,12 @@ void MatchTable::OnFightBtn() {
     if ((*it)->OnSelected()) cards.push_back((*it)->GetValue());
   }
   if (cards.empty()) {
-    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_NO_SELECTION, EItemType::IT_None, 3.2f);
+    Toast(TEXT_NO_SELECTION);
     return;
   }
   const std::span<const uint8_t> span(cards.data(), cards.size());
   if (DoCheckFightCard(span) != FIGHT_GRANTED) {
-    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_INVALID_FIGHT, EItemType::IT_None, 3.2f);
+    Toast(TEXT_INVALID_FIGHT);
     return;
   }
   DoPlayerFightGranted(span);
@@ -664,7 +653,7 @@ void MatchTable::DoPlayerFightGranted(std::span<const uint8_t> cards) {
   for (auto& card : m_ListCardFight) card->SetHighLight(false);
   const match::PlayEvent ev = match::DoPlayerFightGranted(state_, cards);
   if (s != 0) UpdateOpponentCount(s);
-  Play(ev.fourOfKind ? "s_danh_bo" : "danhbai");
+  PlaySound(ev.fourOfKind ? "s_danh_bo" : "danhbai");
   if (ev.notifyOne) ShowStatus(s, TEXT_NOTIFY_ONE, STATUS_ONE_HOLD);
   const std::span<const uint8_t> laid(ev.laid.data(), ev.laid.size());
   if (s == 0) {
@@ -826,7 +815,7 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
       }
     }
     DestroyViews(m_ListCardFight);
-    Play(LocalPlayerLost() ? "lose" : "win");
+    PlaySound(LocalPlayerLost() ? "lose" : "win");
     for (int s = 1; s < MAX_PLAYER; ++s) {
       if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->m_Transform->SetActive(false);
       if (m_LBCardCount[s]) m_LBCardCount[s]->node()->SetActive(false);

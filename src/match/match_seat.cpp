@@ -1,14 +1,12 @@
-#include "table/match_seat.hpp"
+#include "match/match_seat.hpp"
 
 #include <algorithm>
 
-#include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "services/resource_manager.hpp"
 
-MatchSeat::MatchSeat(engine::Node* parent, const std::string& prefab, int seat) : m_Seat(seat) {
-  m_Transform = Singleton<ResourceManager>::Instance().Instantiate(prefab, parent);
+MatchSeat::MatchSeat(engine::Node* parent, engine::Node* view, int seat) : m_Seat(seat) {
+  m_Transform = view;
   if (!m_Transform) m_Transform = parent->CreateChild("Seat");
   m_Transform->set_name("Seat" + std::to_string(seat));
   m_TimeBarGO = m_Transform->Find("TimeBar");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "rules/card.hpp"
-#include "services/base_object.hpp"
+#include "engine/base_object.hpp"
 
 namespace engine {
 class Label;
@@ -24,8 +24,9 @@ class MatchSeat : public BaseObject {
   std::string g_Name;
   int g_AvatarId = 1;
 
-  // Builds the seat view from `prefab` under `parent`.
-  MatchSeat(engine::Node* parent, const std::string& prefab, int seat);
+  // Takes `view`, the mode's seat template made under `parent` (a bare node there when the
+  // template could not be made).
+  MatchSeat(engine::Node* parent, engine::Node* view, int seat);
   ~MatchSeat() override = default;
 
   // Back to a fresh seat view for a new match.

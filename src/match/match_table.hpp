@@ -20,9 +20,9 @@
 #include "rules/sam_fight_check.hpp"
 #include "rules/sam_finish_special.hpp"
 #include "rules/sam_special_set.hpp"
-#include "table/card_view.hpp"
-#include "table/match_seat.hpp"
-#include "table/table_layout.hpp"
+#include "match/card_view.hpp"
+#include "match/match_seat.hpp"
+#include "match/table_layout.hpp"
 
 namespace engine {
 class Button;
@@ -241,6 +241,10 @@ class MatchTable {
   // The mode's extra fields of a seat in the headless dump.
   virtual void DumpSeat(int seat, nlohmann::json& out) const;
   virtual const char* ModeName() const = 0;
+  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "win", "lose").
+  virtual void PlaySound(const char* clip) const = 0;
+  // Tells the local player why a fight is refused, as a toast.
+  virtual void Toast(const std::string& text) const = 0;
 
   // ---- the table node and its layers
   engine::Node* m_Root = nullptr;
@@ -256,10 +260,12 @@ class MatchTable {
   // The match state, for the mode's own rules (its ends of match, its deal choice).
   match::MatchState& MutableState() { return state_; }
   void SetTableState(int state) { m_GameState = state; }
-  // Loads the mode's panel under the panel root, finds the shared widgets and sets the table
-  // back to a freshly built one; the seats are created by the mode afterwards.
-  bool BuildTable(const std::string& panelPrefab);
-  // Stops every pending action and destroys the screen.
+  // Binds `table` (the mode's table node, anywhere in a panel), finds the shared widgets under
+  // it and sets the match back to a freshly built table; the seats are created by the mode
+  // afterwards. False when there is no node.
+  bool BuildTable(engine::Node* table);
+  // Stops every pending action, destroys the views the table made and lets go of the node
+  // (which stays its mode's).
   void DestroyTable();
   void CreateSeat(int seat);
   void RemoveSeat(int seat);
