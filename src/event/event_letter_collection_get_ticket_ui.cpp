@@ -23,7 +23,7 @@ EventLetterCollectionGetTicketUI* EventLetterCollectionGetTicketUI::Create(engin
 }
 
 void EventLetterCollectionGetTicketUI::OnAttached() {
-  m_Fill = FindBarFill(node_, "Bar/Fill");
+  m_Fill = engine::FindBarFill(node_, "Bar/Fill");
   m_PointSub = engine::Subscription(
       C::OnNotifyChangeTicketPoint,
       std::function<void(bool)>([this](bool hasFreeTicket) { UpdateUI(hasFreeTicket); }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bar_fill.hpp"
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
@@ -34,5 +35,5 @@ class EventLetterCollectionGetTicketUI final : public engine::Component {
   void ShowPoints(int points);
   engine::Subscription m_PointSub;
   engine::ActionGroup m_Actions;
-  BarFill* m_Fill = nullptr;
+  engine::BarFill* m_Fill = nullptr;
 };
