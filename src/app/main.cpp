@@ -9,6 +9,7 @@
 #include "event/global_event_letter_collection.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
+#include "match/match_table.hpp"
 #include "platform/log.hpp"
 #include "profile/enter_nick_name_ui.hpp"
 #include "profile/player_info_ui.hpp"
@@ -28,7 +29,6 @@
 #include "services/shop_controller.hpp"
 #include "services/time_bonus_controller.hpp"
 #include "services/time_util.hpp"
-#include "match/match_table.hpp"
 
 AppMain::~AppMain() {
   panel_commands::Unregister("profile");

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/color.hpp"
 #include "engine/base_object.hpp"
+#include "engine/color.hpp"
 #include "match/table_layout.hpp"
 
 namespace engine {

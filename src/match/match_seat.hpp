@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "rules/card.hpp"
 #include "engine/base_object.hpp"
+#include "rules/card.hpp"
 
 namespace engine {
 class Label;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/scheduler.hpp"
+#include "match/card_view.hpp"
 #include "match/match_core.hpp"
+#include "match/match_seat.hpp"
 #include "match/match_state.hpp"
+#include "match/table_layout.hpp"
 #include "rules/card_dealer.hpp"
 #include "rules/sam_ai_fight.hpp"
 #include "rules/sam_analyser.hpp"
@@ -20,9 +23,6 @@
 #include "rules/sam_fight_check.hpp"
 #include "rules/sam_finish_special.hpp"
 #include "rules/sam_special_set.hpp"
-#include "match/card_view.hpp"
-#include "match/match_seat.hpp"
-#include "match/table_layout.hpp"
 
 namespace engine {
 class Button;

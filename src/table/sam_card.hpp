@@ -11,7 +11,7 @@
 class SamCard final : public CardView {
  public:
   SamCard(engine::Node* layer, uint8_t value, float scale, int index, SamCardType role)
-      : CardView(layer, Singleton<ResourceManager>::Instance().Instantiate(SamConfig::CARD_PREFAB, layer),
-                 SamConfig::Layout().hand, value, scale, index,
-                 role) {}
+      : CardView(layer,
+                 Singleton<ResourceManager>::Instance().Instantiate(SamConfig::CARD_PREFAB, layer),
+                 SamConfig::Layout().hand, value, scale, index, role) {}
 };

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/geometry.hpp"
-#include "services/rewarded_video_request.hpp"
 #include "match/match_table.hpp"
+#include "services/rewarded_video_request.hpp"
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
 #include "table/sam_settlement.hpp"

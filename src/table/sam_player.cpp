@@ -5,12 +5,12 @@
 
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
-#include "services/resource_manager.hpp"
 #include "engine/widgets.hpp"
 #include "services/config.hpp"
 #include "services/format_number.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 #include "table/gold_num_ui.hpp"
 
 namespace {
