@@ -208,16 +208,22 @@ class MatchTable {
   CardList ChooseBotPlay(int seat) const;
 
  protected:
-  // ---- what a mode supplies
+  // ---- what a mode supplies (the mode hooks)
+  // Where everything sits, read whenever something is placed (it may change with the mode).
   virtual const TableLayout& Layout() const = 0;
+  // The mode's seat view for `seat`, under m_PlayersLayer.
   virtual std::unique_ptr<MatchSeat> NewSeat(int seat) = 0;
   // The mode's card view, attached under `layer` (see CardView).
   virtual std::unique_ptr<CardView> NewCard(engine::Node* layer, uint8_t value, float scale,
                                             int index, SamCardType role) const = 0;
-  // The mode's deal choice; ends with PlayDeal().
+  // The mode's deal choice into the state (match::DealPlain or ControlDealCard); ends with
+  // PlayDeal().
   virtual void DealCard() = 0;
+  // The instant win found after the deal (State().m_WinnerSpecial): settle and show it.
   virtual void DoFinishSpecial() = 0;
+  // A seat of a normal match played its last card (State().m_FightTurn): settle and show it.
   virtual void DoFinishMatch() = 0;
+  // An announced match ended: the announcer went out (`win`) or was beaten.
   virtual void DoFinishMatchByNotifySam(bool win) = 0;
   // The blocks of a round: `blocks` special sets beaten, paid by `loser` to `winner` where the
   // mode pays for blocks.
@@ -240,6 +246,7 @@ class MatchTable {
   virtual void OnPrepareNewMatch() {}
   // The mode's extra fields of a seat in the headless dump.
   virtual void DumpSeat(int seat, nlohmann::json& out) const;
+  // The mode's name in the headless dump ("sam").
   virtual const char* ModeName() const = 0;
   // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "win", "lose").
   virtual void PlaySound(const char* clip) const = 0;

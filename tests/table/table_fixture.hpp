@@ -14,6 +14,7 @@
 #include "services/player_role.hpp"
 #include "support/fresh_app.hpp"
 #include "support/headless_app.hpp"
+#include "support/match_e2e.hpp"
 #include "table/sam_controller.hpp"
 
 namespace table_test {
@@ -115,37 +116,10 @@ class TableTest : public test_support::HeadlessApp {
   void Pass() { table().OnPlayerSkip(); }
 };
 
-// Every card of the deck exactly once among the hands, the table, the earlier rounds and the
-// undealt cards; or no card at all once the table is cleared. Empty when it holds.
+// Every card of the deck exactly once, or none at all once the table is cleared; empty when
+// it holds.
 inline std::string CardProblem(const SamController& t) {
-  std::array<int, 52> seen{};
-  int total = 0;
-  auto count = [&](const CardList& list, const char* where) -> std::string {
-    for (uint8_t c : list) {
-      if (c >= 52) return std::string("card ") + std::to_string(c) + " in " + where;
-      ++seen[c];
-      ++total;
-    }
-    return "";
-  };
-  for (int s = 0; s < 4; ++s) {
-    if (const match::SeatState* seat = t.State().Seat(s)) {
-      if (auto e = count(seat->g_ListCards, "a hand"); !e.empty()) return e;
-    }
-  }
-  for (auto [list, where] : {std::pair{&t.State().m_ListCardOnTable, "the table"},
-                             {&t.State().m_ListCardPlayed, "the played cards"},
-                             {&t.State().m_ListCardUndealt, "the undealt cards"}}) {
-    if (auto e = count(*list, where); !e.empty()) return e;
-  }
-  if (total == 0) return "";
-  for (int c = 0; c < 52; ++c) {
-    if (seen[c] != 1) {
-      return "card " + std::to_string(c) + " seen " + std::to_string(seen[c]) + " times (" +
-             std::to_string(total) + " cards)";
-    }
-  }
-  return "";
+  return test_support::CardProblem(t.State());
 }
 
 }  // namespace table_test
