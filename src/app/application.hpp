@@ -15,6 +15,7 @@ class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
 class GlobalEventLetterCollection;
+class LeagueEndPanel;
 namespace platform {
 class DataFolderLock;
 }
@@ -110,6 +111,7 @@ class Application {
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
   std::unique_ptr<GlobalEventLetterCollection> event_;
+  std::unique_ptr<LeagueEndPanel> league_end_;
   std::unique_ptr<AppMain> main_;
   std::unique_ptr<platform::DataFolderLock> lock_;
   bool own_store_ = false;
