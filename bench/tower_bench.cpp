@@ -12,8 +12,8 @@ namespace {
 using C = SamClimbingTowerController;
 
 bool MatchRunning(const C& tower) {
-  return tower.m_GameState == C::STATE_DEAL_CARD || tower.m_GameState == C::STATE_NOTIFY_SAM ||
-         tower.m_GameState == C::STATE_FIGHT_CARD;
+  return tower.TableState() == C::STATE_DEAL_CARD || tower.TableState() == C::STATE_NOTIFY_SAM ||
+         tower.TableState() == C::STATE_FIGHT_CARD;
 }
 
 // A match on floor 4 (a plain deal) from its start to its end at 1/60 s a frame: the deal, the
@@ -29,7 +29,7 @@ void BM_WholeTowerMatch(benchmark::State& state) {
     tower.Destroy();
     engine::Random::Get().Seed(42);
     tower.Init();
-    tower.m_bAutoplay = true;
+    tower.SetAutoplay(true);
     state.ResumeTiming();
     tower.m_Tour.Start(engine::Random::Get());
     tower.m_Tour.g_CurRankClimbingTower = 4;

@@ -11,10 +11,11 @@
 #include "services/format_number.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 #include "table/gold_num_ui.hpp"
 
 SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake, int mode)
-    : MatchSeat(parent, prefab, seat) {
+    : MatchSeat(parent, Singleton<ResourceManager>::Instance().Instantiate(prefab, parent), seat) {
   if (engine::Node* gold = m_Transform->Find("Gold")) {
     m_GoldNum = gold->Add<GoldNumUI>();
     m_GoldNum->SetSeat(seat);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/color.hpp"
-#include "table/table_layout.hpp"
+#include "match/table_layout.hpp"
 
 // The climbing tower's fixed constants: entry, the top floor, the hand line of its table and
 // its templates.

@@ -6,10 +6,11 @@
 #include "engine/widgets.hpp"
 #include "services/bot_names.hpp"
 #include "services/player_info_controller.hpp"
+#include "services/resource_manager.hpp"
 #include "tower/climbing_tower_tournament.hpp"
 
 Sam_CL_Player::Sam_CL_Player(engine::Node* parent, const std::string& prefab, int seat, int rank)
-    : MatchSeat(parent, prefab, seat) {
+    : MatchSeat(parent, Singleton<ResourceManager>::Instance().Instantiate(prefab, parent), seat) {
   m_LevelLabel = m_Transform->FindComponent<engine::Label>("Level");
   SetInfo(seat, rank);
 }

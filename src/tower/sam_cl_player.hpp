@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "table/match_seat.hpp"
+#include "match/match_seat.hpp"
 
 // A seat of the tower table: the shared seat without gold, with the floor rank under the name.
 // The player sits at seat 0 with the profile's avatar; the opponent at seat 2, a new one after

@@ -7,6 +7,7 @@
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
 #include "services/ads_controller.hpp"
+#include "services/audio_manager.hpp"
 #include "services/config.hpp"
 #include "services/daily_mission_manager.hpp"
 #include "services/dump.hpp"
@@ -16,8 +17,9 @@
 #include "services/match_wins.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
 #include "services/toast_ui.hpp"
-#include "table/sam_settlement.hpp"
 #include "tower/climbing_tower_panels.hpp"
 #include "tower/detail_climbing_tower_ui.hpp"
 #include "tower/sam_cl_card.hpp"
@@ -47,7 +49,7 @@ std::string TowerStateName(int state, const std::string& table) {
   }
 }
 
-void Toast(const std::string& text, float seconds) {
+void ShowToast(const std::string& text, float seconds) {
   if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, seconds);
 }
 
@@ -61,9 +63,7 @@ PlayerInfoController& Profile() {
 
 }  // namespace
 
-SamClimbingTowerController::SamClimbingTowerController() : MatchTable(kStates) {
-  m_Mode = Config::MODE_SOLO;
-}
+SamClimbingTowerController::SamClimbingTowerController() : MatchTable(kStates) {}
 
 SamClimbingTowerController::~SamClimbingTowerController() {
   DumpSections::Remove("tower");
@@ -72,11 +72,19 @@ SamClimbingTowerController::~SamClimbingTowerController() {
 // ------------------------------------------------------------------ building the screen
 
 void SamClimbingTowerController::Init() {
-  if (!BuildTable(Sam_CL_Config::PANEL_PREFAB)) {
+  // A tower built again replaces the old screen.
+  if (engine::Node* old = TableNode()) {
+    DestroyTable();
+    old->Destroy();
+  }
+  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
+  engine::Node* panel = parent ? Singleton<ResourceManager>::Instance().Instantiate(
+                                     Sam_CL_Config::PANEL_PREFAB, parent)
+                               : nullptr;
+  if (!BuildTable(panel)) {
     logger::Error("The climbing tower cannot be built: its template is missing");
     return;
   }
-  m_Mode = Config::MODE_SOLO;
   BindTowerWidgets();
   m_Tour = ClimbingTowerTournament();
   m_VideoFinishStatus = 0;
@@ -89,12 +97,12 @@ void SamClimbingTowerController::Init() {
   if (Sam_CL_Player* opponent = Player(2)) opponent->UpdateRankUI(2);
   HideResultSprites();
   UpdateRankClimbingTowerUI();
-  m_GameState = STATE_NEW_TOURNAMENT;
+  SetTableState(STATE_NEW_TOURNAMENT);
   ShowButtonStart(true, false);
   DumpSections::Set("tower", [this] { return DumpTower(); });
   DumpSections::Set("controller", [this] {
     nlohmann::json match = DumpMatch();
-    match["table_state"] = TowerStateName(m_GameState, match["table_state"].get<std::string>());
+    match["table_state"] = TowerStateName(TableState(), match["table_state"].get<std::string>());
     return match;
   });
 }
@@ -145,7 +153,9 @@ void SamClimbingTowerController::Destroy() {
   m_ResultPanel.reset();
   m_DetailPanel.reset();
   m_LeavePanel.reset();
+  engine::Node* panel = TableNode();
   DestroyTable();
+  if (panel) panel->Destroy();
   m_BtnStartFree = m_BtnStartDiamond = m_BtnStartVideo = m_BtnFloor = nullptr;
   m_LBFloor = nullptr;
   m_IntroGO = nullptr;
@@ -168,6 +178,14 @@ std::unique_ptr<CardView> SamClimbingTowerController::NewCard(engine::Node* laye
   return std::make_unique<Sam_CL_Card>(layer, value, scale, index, role);
 }
 
+void SamClimbingTowerController::PlaySound(const char* clip) const {
+  Singleton<AudioManager>::Instance().PlaySound(clip);
+}
+
+void SamClimbingTowerController::Toast(const std::string& text) const {
+  ShowToast(text, RewardedVideoRequest::kToastSeconds);
+}
+
 // ------------------------------------------------------------------ the frame
 
 void SamClimbingTowerController::Update(float delta) {
@@ -176,7 +194,7 @@ void SamClimbingTowerController::Update(float delta) {
     OnProcessRewarded(result);
   }
   UpdateMatch(delta);
-  if (m_GameState == STATE_REBORN && m_Tour.TickReborn(delta) && m_RebornPanel) {
+  if (TableState() == STATE_REBORN && m_Tour.TickReborn(delta) && m_RebornPanel) {
     m_RebornPanel->ShowCountdown(m_Tour.RebornFill(), m_Tour.RebornSeconds());
   }
 }
@@ -185,9 +203,9 @@ void SamClimbingTowerController::OnProcessRewarded(RewardedVideoRequest::Result 
   switch (result) {
     case RewardedVideoRequest::Result::kRewarded:
       m_VideoFinishStatus = 3;
-      if (m_AdsType == ADS_TYPE_REBORN && m_GameState == STATE_REBORN) {
+      if (m_AdsType == ADS_TYPE_REBORN && TableState() == STATE_REBORN) {
         OnReborn();
-      } else if (m_AdsType == ADS_TYPE_START_TOUR && m_GameState == STATE_NEW_TOURNAMENT) {
+      } else if (m_AdsType == ADS_TYPE_START_TOUR && TableState() == STATE_NEW_TOURNAMENT) {
         OnStartTournament();
       }
       break;
@@ -219,12 +237,12 @@ void SamClimbingTowerController::ShowButtonStart(bool show) {
 }
 
 void SamClimbingTowerController::OnStartCLFreeClick() {
-  if (m_GameState != STATE_NEW_TOURNAMENT || !Tour::FreeStart(Profile().GetNumCLTour())) return;
+  if (TableState() != STATE_NEW_TOURNAMENT || !Tour::FreeStart(Profile().GetNumCLTour())) return;
   OnStartTournament();
 }
 
 void SamClimbingTowerController::OnStartCLByDiamondClick() {
-  if (m_GameState != STATE_NEW_TOURNAMENT) return;
+  if (TableState() != STATE_NEW_TOURNAMENT) return;
   PlayerRole& role = Singleton<PlayerRole>::Instance();
   if (role.m_Diamond < Sam_CL_Config::NUM_DIAMOND_PER_TOUR) {
     ShowShopForDiamonds(TEXT_NO_DIAMOND_START);
@@ -236,13 +254,13 @@ void SamClimbingTowerController::OnStartCLByDiamondClick() {
 }
 
 void SamClimbingTowerController::OnStartCLByAdsClick() {
-  if (m_GameState != STATE_NEW_TOURNAMENT) return;
+  if (TableState() != STATE_NEW_TOURNAMENT) return;
   if (m_Video.Request()) m_AdsType = ADS_TYPE_START_TOUR;
 }
 
 void SamClimbingTowerController::ShowShopForDiamonds(const char* text) {
   if (GlobalController::instance) GlobalController::instance->ShowShop(false);
-  Toast(text, TOAST_SECONDS);
+  ShowToast(text, TOAST_SECONDS);
 }
 
 void SamClimbingTowerController::OnStartTournament() {
@@ -253,13 +271,13 @@ void SamClimbingTowerController::OnStartTournament() {
 }
 
 bool SamClimbingTowerController::TournamentRunning() const {
-  return m_GameState != STATE_NEW_TOURNAMENT && m_GameState != STATE_INIT;
+  return TableState() != STATE_NEW_TOURNAMENT && TableState() != STATE_INIT;
 }
 
 // ------------------------------------------------------------------ a match
 
 void SamClimbingTowerController::OnStartBtn() {
-  if (m_GameState != STATE_NEW_MATCH) return;
+  if (TableState() != STATE_NEW_MATCH) return;
   OnStartMatch();
 }
 
@@ -281,65 +299,37 @@ void SamClimbingTowerController::DealCard() {
 
 bool SamClimbingTowerController::IsPenaltyCard(int seat, uint8_t card) const {
   // Only an instant win marks the loser's twos and four-of-a-kinds.
-  if (m_WinnerSpecial < 0 || seat == m_WinnerSpecial) return false;
-  const MatchSeat* s = Seat(seat);
-  if (!s) return false;
-  const auto remain = SamSettlement::DoCheckRemainCard(
-      {s->g_ListCards.data(), static_cast<size_t>(s->g_ListCards.size())});
-  return remain.g_ListCardMarks.contains(card);
+  const int instant = State().m_WinnerSpecial;
+  if (instant < 0 || seat == instant || !State().Occupied(seat)) return false;
+  return match::DoCheckRemainCard(State().seats[seat].Hand()).g_ListCardMarks.contains(card);
 }
 
 bool SamClimbingTowerController::LocalPlayerLost() const {
-  return m_Winner != 0;
+  return State().m_Winner != 0;
 }
 
 void SamClimbingTowerController::DoFinishMatch() {
   StopMatchPlaying(false);
-  int out = -1;
-  for (int s = 0; s < MAX_PLAYER && out < 0; ++s) {
-    if (Occupied(s) && Seat(s)->CardCount() == 0) out = s;
-  }
-  if (out < 0) out = m_FightTurn;
-  if (LastPlayTwosOnly()) {
-    m_Winner = out;
-    for (int s = 0; s < MAX_PLAYER; ++s) {
-      if (s != out && Occupied(s)) {
-        m_Winner = s;
-        break;
-      }
-    }
-  } else {
-    m_Winner = out;
-    if (Seat(out)->g_bNotifyOne) {
-      if (MatchSeat* payer = Seat(DoFindPlayerPenaltyByOne())) payer->g_bPenaltyByOne = true;
-    }
-  }
-  m_ListSpecialSetFighted.clear();
-  FinishTowerMatch(false);
+  // The twos and four-of-a-kinds fought are not paid here.
+  MutableState().m_ListSpecialSetFighted.clear();
+  FinishTowerMatch(match::TwoSeatFinishMatch(State()), false);
 }
 
 void SamClimbingTowerController::DoFinishMatchByNotifySam(bool win) {
   StopMatchPlaying(false);
-  const int announcer = m_PlayerIdNotifySam;
-  int other = announcer;
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (s != announcer && Occupied(s)) {
-      other = s;
-      break;
-    }
-  }
-  m_Winner = win && !LastPlayTwosOnly() ? announcer : other;
-  FinishTowerMatch(false);
+  FinishTowerMatch(match::TwoSeatFinishNotifySam(State(), win), false);
 }
 
 void SamClimbingTowerController::DoFinishSpecial() {
   StopMatchPlaying(false);
-  m_Winner = m_WinnerSpecial;
-  FinishTowerMatch(true);
+  FinishTowerMatch(match::TwoSeatFinishSpecial(State()), true);
 }
 
-void SamClimbingTowerController::FinishTowerMatch(bool instantWin) {
-  if (m_Winner == 0) {
+void SamClimbingTowerController::FinishTowerMatch(const match::TwoSeatOutcome& outcome,
+                                                  bool instantWin) {
+  match::ApplyTwoSeatOutcome(MutableState(), outcome);
+  outcome_ = outcome;
+  if (State().m_Winner == 0) {
     Profile().HandleExpSamClimbingTower();
     MatchWins::LocalPlayerWon(Config::GAME_ID_SAM_CLIMBING_TOWER, 0);
   }
@@ -353,14 +343,8 @@ void SamClimbingTowerController::ShowResult(float delay) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
       MatchSeat* seat = Seat(s);
       if (!seat) continue;
-      seat->SetWinner(s == m_Winner);
-      SamSettlement::SeatOutcome o;
-      o.change = s == m_Winner ? 1 : -1;
-      o.notifySam = m_MatchMode == MATCH_NOTIFY_SAM;
-      o.announcer = s == m_PlayerIdNotifySam;
-      o.penaltyByOne = seat->g_bPenaltyByOne;
-      o.cardsLeft = seat->CardCount();
-      const char* sprite = SamSettlement::ResultSprite(o);
+      seat->SetWinner(s == outcome_.winner);
+      const char* sprite = match::TwoSeatResultSprite(State(), outcome_, s);
       if (engine::Sprite* spr = m_ResultSpr[s]; spr && *sprite) {
         spr->SetSprite(sprite);
         spr->node()->position = Layout().seats[s].waiting;
@@ -383,7 +367,7 @@ void SamClimbingTowerController::OnResetMatch() {
 // ------------------------------------------------------------------ after a match
 
 void SamClimbingTowerController::OnMatchDecided(bool instantWin) {
-  const Tour::MatchEnd end = m_Tour.OnMatchEnd(m_Winner, instantWin);
+  const Tour::MatchEnd end = m_Tour.OnMatchEnd(State().m_Winner, instantWin);
   if (end.interstitial) ShowAds(Tour::INTERSTITIAL_DELAY);
   switch (end.next) {
     case Tour::Next::kNextMatch:
@@ -395,12 +379,12 @@ void SamClimbingTowerController::OnMatchDecided(bool instantWin) {
       });
       break;
     case Tour::Next::kReborn:
-      m_GameState = STATE_REBORN;
+      SetTableState(STATE_REBORN);
       DelayAction(Tour::REBORN_PANEL_DELAY, [this] { ShowRebornPanel(); });
       break;
     case Tour::Next::kFinish:
       UpdateRankClimbingTowerUI();
-      m_GameState = STATE_FINISH_TOURNAMENT;
+      SetTableState(STATE_FINISH_TOURNAMENT);
       CalculateReward();
       DelayAction(Tour::RESULT_PANEL_DELAY, [this] { ShowResultPanel(); });
       break;
@@ -430,17 +414,17 @@ void SamClimbingTowerController::ShowAds(float delay) {
 // ------------------------------------------------------------------ revival
 
 void SamClimbingTowerController::ShowRebornPanel() {
-  if (m_GameState != STATE_REBORN || !m_RebornPanel) return;
+  if (TableState() != STATE_REBORN || !m_RebornPanel) return;
   m_Tour.StartRebornTimer();
   m_RebornPanel->Show(m_Tour.g_CurRankClimbingTower, m_Tour.RebornCost(), m_Tour.RebornByVideo());
 }
 
 void SamClimbingTowerController::RebornByDiamond() {
-  if (m_GameState != STATE_REBORN) return;
+  if (TableState() != STATE_REBORN) return;
   PlayerRole& role = Singleton<PlayerRole>::Instance();
   const int cost = m_Tour.RebornCost();
   if (role.m_Diamond < cost) {
-    Toast(TEXT_NO_DIAMOND_REBORN, TOAST_SECONDS);
+    ShowToast(TEXT_NO_DIAMOND_REBORN, TOAST_SECONDS);
     if (GlobalController::instance) GlobalController::instance->ShowShop(false);
     return;
   }
@@ -450,7 +434,7 @@ void SamClimbingTowerController::RebornByDiamond() {
 }
 
 void SamClimbingTowerController::RebornByAds() {
-  if (m_GameState != STATE_REBORN || !m_Tour.RebornByVideo()) return;
+  if (TableState() != STATE_REBORN || !m_Tour.RebornByVideo()) return;
   if (m_Video.Request()) m_AdsType = ADS_TYPE_REBORN;
 }
 
@@ -458,17 +442,17 @@ void SamClimbingTowerController::OnReborn() {
   if (m_RebornPanel) m_RebornPanel->Hide();
   m_Tour.m_fTimerReborn = -1.f;
   m_Tour.m_bReborned = true;
-  Toast(TEXT_REBORN_DONE, TOAST_SECONDS);
+  ShowToast(TEXT_REBORN_DONE, TOAST_SECONDS);
   keep_opponent_ = true;
   SetBackToLobbyEnabled(true);
   OnNewMatch(Tour::NEW_MATCH_WAIT_REBORN);
 }
 
 void SamClimbingTowerController::CancelReborn() {
-  if (m_GameState != STATE_REBORN) return;
+  if (TableState() != STATE_REBORN) return;
   if (m_RebornPanel) m_RebornPanel->Hide();
   m_Tour.m_fTimerReborn = -1.f;
-  m_GameState = STATE_FINISH_TOURNAMENT;
+  SetTableState(STATE_FINISH_TOURNAMENT);
   CalculateReward();
   DelayAction(Tour::RESULT_PANEL_AFTER_CANCEL, [this] { ShowResultPanel(); });
 }
@@ -486,7 +470,7 @@ void SamClimbingTowerController::CalculateReward() {
 }
 
 void SamClimbingTowerController::ShowResultPanel() {
-  if (m_GameState != STATE_FINISH_TOURNAMENT || !m_ResultPanel || !m_LastReward) return;
+  if (TableState() != STATE_FINISH_TOURNAMENT || !m_ResultPanel || !m_LastReward) return;
   m_ResultPanel->Show(*m_LastReward);
 }
 
@@ -499,7 +483,7 @@ void SamClimbingTowerController::ClaimReward() {
 }
 
 void SamClimbingTowerController::CloseResultPanel() {
-  if (m_GameState != STATE_FINISH_TOURNAMENT || !m_ResultPanel || !m_ResultPanel->Showing()) {
+  if (TableState() != STATE_FINISH_TOURNAMENT || !m_ResultPanel || !m_ResultPanel->Showing()) {
     return;
   }
   m_ResultPanel->Hide();
@@ -512,7 +496,7 @@ void SamClimbingTowerController::CloseResultPanel() {
                                                 seat);
     }
   }
-  m_GameState = STATE_NEW_TOURNAMENT;
+  SetTableState(STATE_NEW_TOURNAMENT);
   SetBackToLobbyEnabled(true);
   ResetMatch();
   ShowButtonStart(true, false);
@@ -563,8 +547,8 @@ nlohmann::json SamClimbingTowerController::DumpTower() const {
               {"diamonds", m_LastReward->diamonds},
               {"consolation", m_LastReward->consolation}};
   }
-  return json{{"state_name", TowerStateName(m_GameState, StateName(m_GameState))},
-              {"state", m_GameState},
+  return json{{"state_name", TowerStateName(TableState(), StateName(TableState()))},
+              {"state", TableState()},
               {"floor", m_Tour.g_CurRankClimbingTower},
               {"control_floors", m_Tour.g_RanksControlDealCard},
               {"reborn_offers", m_Tour.m_NumReborn},

@@ -4,8 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "match/match_outcome.hpp"
+#include "match/match_table.hpp"
 #include "services/rewarded_video_request.hpp"
-#include "table/match_table.hpp"
 #include "tower/climbing_tower_tournament.hpp"
 #include "tower/sam_cl_player.hpp"
 
@@ -125,11 +126,13 @@ class SamClimbingTowerController final : public MatchTable {
   void OnResetMatch() override;
   void OnPrepareNewMatch() override;
   const char* ModeName() const override { return "tower"; }
+  void PlaySound(const char* clip) const override;
+  void Toast(const std::string& text) const override;
 
  private:
   void BindTowerWidgets();
   // The winner is known: reports, the end display and the tournament's next step.
-  void FinishTowerMatch(bool instantWin);
+  void FinishTowerMatch(const match::TwoSeatOutcome& outcome, bool instantWin);
   void ShowResult(float delay);
   void HideResultSprites();
   void CloseResultPanel();
@@ -141,4 +144,6 @@ class SamClimbingTowerController final : public MatchTable {
   RewardedVideoRequest m_Video;
   // The next match keeps its opponent (a revival was granted).
   bool keep_opponent_ = false;
+  // Who won the last match and who pays for everybody (its sprite only).
+  match::TwoSeatOutcome outcome_;
 };

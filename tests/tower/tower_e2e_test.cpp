@@ -36,10 +36,11 @@ std::string CardProblem(const C& t) {
     }
     return true;
   };
+  const match::MatchState& m = t.State();
   for (int s = 0; s < 4; ++s) {
-    if (const MatchSeat* seat = t.Seat(s); seat && !count(seat->g_ListCards)) return "a bad card";
+    if (m.Occupied(s) && !count(m.seats[s].g_ListCards)) return "a bad card";
   }
-  for (const CardList* list : {&t.m_ListCardOnTable, &t.m_ListCardPlayed, &t.m_ListCardUndealt}) {
+  for (const CardList* list : {&m.m_ListCardOnTable, &m.m_ListCardPlayed, &m.m_ListCardUndealt}) {
     if (!count(*list)) return "a bad card";
   }
   for (int c = 0; c < 52; ++c) {
@@ -100,7 +101,7 @@ TEST_F(TowerE2E, TwoHundredSeededTournamentsEndBackAtTheStartWithTheirRewardPaid
 
   int matches = 0, revivals = 0, videos = 0, topFloor = 0, reached18 = 0, consolations = 0;
   for (int n = 0; n < 200 && !HasFailure(); ++n) {
-    ASSERT_EQ(t.m_GameState, C::STATE_NEW_TOURNAMENT) << "tournament " << n;
+    ASSERT_EQ(t.TableState(), C::STATE_NEW_TOURNAMENT) << "tournament " << n;
     const int64_t goldBefore = role.GetGold();
     const int diamondsBefore = role.m_Diamond;
     const int spentBefore = t.m_DiamondsSpent;
@@ -122,7 +123,7 @@ TEST_F(TowerE2E, TwoHundredSeededTournamentsEndBackAtTheStartWithTheirRewardPaid
       if (const std::string p = TourProblem(t); !p.empty()) {
         FAIL() << "tournament " << n << ", step " << step << ": " << p;
       }
-      const int s = t.m_GameState;
+      const int s = t.TableState();
       if (s == C::STATE_NOTIFY_SAM || s == C::STATE_FIGHT_CARD || s == C::STATE_FINISH_MATCH) {
         if (const std::string p = CardProblem(t); !p.empty()) {
           FAIL() << "tournament " << n << ", step " << step << ": " << p;
@@ -152,7 +153,7 @@ TEST_F(TowerE2E, TwoHundredSeededTournamentsEndBackAtTheStartWithTheirRewardPaid
         ASSERT_TRUE(t.m_LastReward.has_value());
         const ClimbingTowerTournament::Reward reward = *t.m_LastReward;
         Click(n % 2 ? "Result/Frame/BtnClose" : "Result/Frame/BtnClaim");
-        EXPECT_EQ(t.m_GameState, C::STATE_NEW_TOURNAMENT) << "tournament " << n;
+        EXPECT_EQ(t.TableState(), C::STATE_NEW_TOURNAMENT) << "tournament " << n;
         EXPECT_EQ(role.GetGold() - goldBefore, reward.gold) << "tournament " << n;
         EXPECT_EQ(role.m_Diamond - diamondsBefore,
                   reward.diamonds - (t.m_DiamondsSpent - spentBefore))

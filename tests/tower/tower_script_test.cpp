@@ -27,19 +27,22 @@ TEST_F(TowerScriptTest, AWholeTournamentFromTheLobbyToItsReward) {
 
   EXPECT_EQ(tower(0)["state_name"], "STATE_NEW_TOURNAMENT");
   EXPECT_EQ(run.dumps[0]["labels"]["UIRoot/PanelRoot/Sam_CL_Panel/Tower/BtnFloor/Label"], "1 / 18");
-  // Floor 5 between matches: leaving asks first, Esc keeps the climb.
-  EXPECT_EQ(tower(1)["floor"], 5);
-  EXPECT_EQ(tower(1)["panels"], nlohmann::json::array({"leave"}));
-  EXPECT_EQ(tower(2)["panels"], nlohmann::json::array());
-  EXPECT_EQ(tower(2)["state_name"], "STATE_NEW_MATCH");
-  EXPECT_EQ(tower(3)["state_name"], "STATE_FIGHT_CARD");
-  // Lost on floor 6, revived by diamonds, lost on floor 7 and the offer closed.
-  EXPECT_EQ(tower(4)["state_name"], "STATE_REBORN");
-  EXPECT_EQ(tower(4)["floor"], 6);
-  EXPECT_EQ(tower(4)["reborn_offers"], 1);
+  // Lost on floor 3 and revived by diamonds.
+  EXPECT_EQ(tower(1)["state_name"], "STATE_REBORN");
+  EXPECT_EQ(tower(1)["floor"], 3);
+  EXPECT_EQ(tower(1)["reborn_offers"], 1);
+  EXPECT_EQ(tower(1)["panels"], nlohmann::json::array({"reborn"}));
+  // Floor 4 between matches: leaving asks first, Esc keeps the climb.
+  EXPECT_EQ(tower(2)["floor"], 4);
+  EXPECT_EQ(tower(2)["panels"], nlohmann::json::array({"leave"}));
+  EXPECT_EQ(tower(2)["diamonds_spent"], 2);
+  EXPECT_EQ(tower(3)["panels"], nlohmann::json::array());
+  EXPECT_EQ(tower(3)["state_name"], "STATE_NEW_MATCH");
+  EXPECT_EQ(tower(4)["state_name"], "STATE_FIGHT_CARD");
+  // Lost on floor 7 with the last offer, which is closed.
+  EXPECT_EQ(tower(5)["state_name"], "STATE_REBORN");
   EXPECT_EQ(tower(5)["floor"], 7);
   EXPECT_EQ(tower(5)["reborn_offers"], 2);
-  EXPECT_EQ(tower(5)["diamonds_spent"], 2);
   EXPECT_EQ(tower(6)["state_name"], "STATE_FINISH_TOURNAMENT");
   EXPECT_EQ(tower(6)["panels"], nlohmann::json::array({"result"}));
   EXPECT_EQ(tower(6)["last_reward"]["gold"], 100000);
