@@ -22,8 +22,8 @@ std::function<engine::Node*()>& HostFn() {
   return host;
 }
 
-std::string Open(const std::string& text) {
-  const std::string panel = nlohmann::json::parse(text).at("panel").get<std::string>();
+std::string Open(const nlohmann::json& cmd) {
+  const std::string panel = cmd["panel"].get<std::string>();
   auto it = Openers().find(panel);
   if (it == Openers().end()) {
     std::string known;
@@ -37,7 +37,7 @@ std::string Open(const std::string& text) {
 
 void Register(const std::string& panel, Opener open) {
   Openers()[panel] = std::move(open);
-  DriverCommands::Register("open", Open);
+  DriverCommands::Register("open", {CommandArg::String("panel")}, Open);
 }
 
 void Unregister(const std::string& panel) {

@@ -93,8 +93,8 @@ TEST_F(AppTest, DriverReportsBadCommandsAndGoesOn) {
   for (const Case& c : {
            Case{"not json", "not a JSON object"},
            Case{R"({"cmd":"fly"})", "unknown command fly"},
-           Case{R"({"cmd":"advance"})", "bad arguments"},
-           Case{R"({"cmd":"advance","seconds":-1})", "bad seconds"},
+           Case{R"({"cmd":"advance"})", R"(advance needs \"seconds\")"},
+           Case{R"({"cmd":"advance","seconds":-1})", "must be between 0 and 10000000"},
            Case{R"({"cmd":"click","node":"Hall/NoSuchButton"})", "no node at"},
            Case{R"({"cmd":"click","node":"Hall/Title"})", "not clickable"},
            Case{R"({"cmd":"pref_set","key":"k"})", "pref_set needs"},
