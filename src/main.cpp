@@ -7,6 +7,7 @@
 #include "app/application.hpp"
 #include "app/headless_driver.hpp"
 #include "platform/log.hpp"
+#include "render/renderer.hpp"
 
 namespace {
 
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
                    "window: samloc --headless --script FILE\n";
     } else {
       std::cerr << "samloc: " << error << "\n";
+      if (!options.headless && !app.boot_message().empty()) {
+        render::ShowErrorDialog("Sâm Lốc", app.boot_message());
+      }
     }
     return 1;
   }

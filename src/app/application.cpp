@@ -18,8 +18,10 @@
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
+#include "platform/data_folder_lock.hpp"
 #include "platform/log.hpp"
 #include "platform/main_thread_queue.hpp"
 #include "platform/prefs.hpp"
@@ -99,11 +101,15 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   main_.reset();
+  event_.reset();
   global_.reset();
   time_.reset();
   effect_.reset();
   toast_.reset();
   ResetRuntime();
+  // The save is closed before the data folder is given up to another copy.
+  if (own_store_) platform::Prefs::Install(nullptr);
+  lock_.reset();
   platform::AudioDevice::Get().Close();
   shots_.reset();
   renderer_.reset();
@@ -113,6 +119,9 @@ Application::~Application() {
 void Application::InstallSignalHandlers() {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // Past a file-size limit a write fails with an error the store handles, instead of the
+  // signal killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Application::SignalReceived() {
@@ -131,13 +140,9 @@ bool Application::Boot(std::string& error) {
   }
   logger::OpenFile((fs::path(data_dir_) / "samloc.log").string());
   render::SetLogSink([](const std::string& line) { logger::Warn(line); });
-  if (!options_.use_installed_services) {
-    auto store = platform::SqlitePreferenceStore::Open((fs::path(data_dir_) / "prefs.db").string());
-    if (!store) {
-      error = "cannot open or create the preference store in " + data_dir_;
-      return false;
-    }
-    platform::Prefs::Install(std::move(store));
+  if (!options_.use_installed_services && !OpenStore(error)) {
+    logger::Error(error);
+    return false;
   }
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
@@ -204,6 +209,7 @@ bool Application::Boot(std::string& error) {
   time_ = std::make_unique<TimeUtil>();
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
+  event_ = std::make_unique<GlobalEventLetterCollection>(*global_);
   main_ = std::make_unique<AppMain>();
   main_->Start();
   DumpSections::Set("frames", [this] {
@@ -215,6 +221,57 @@ bool Application::Boot(std::string& error) {
     return frames;
   });
   return true;
+}
+
+bool Application::OpenStore(std::string& error) {
+  constexpr const char* kInUse =
+      "Một bản khác của trò chơi đang chạy với cùng thư mục dữ liệu. Hãy đóng bản đó rồi mở lại.";
+  bool elsewhere = false;
+  lock_ = platform::DataFolderLock::Acquire(data_dir_, error, elsewhere);
+  if (!lock_) {
+    if (elsewhere) boot_message_ = kInUse;
+    return false;
+  }
+  auto opened =
+      platform::SqlitePreferenceStore::OpenOrExplain((fs::path(data_dir_) / "prefs.db").string());
+  using Failure = platform::SqlitePreferenceStore::Failure;
+  if (opened.failure == Failure::kInUse) {
+    error = "another program holds the save of the data folder " + data_dir_ + " (" + opened.error +
+            "); nothing was changed";
+    boot_message_ = kInUse;
+    return false;
+  }
+  if (!opened.store) {
+    error = opened.error + "; the save was left as it is";
+    boot_message_ =
+        "Không thể đọc hoặc ghi dữ liệu đã lưu (bộ nhớ đầy, lỗi ổ đĩa hoặc thư mục chỉ đọc). "
+        "Dữ liệu của bạn không bị thay đổi. Vui lòng kiểm tra bộ nhớ rồi mở lại trò chơi.";
+    return false;
+  }
+  platform::Prefs::Install(std::move(opened.store));
+  own_store_ = true;
+  return true;
+}
+
+void Application::WatchStore(float dt) {
+  platform::PreferenceStore& store = platform::Prefs::Store();
+  if (store.PendingWrites() == 0) {
+    save_failed_told_ = false;
+    retry_writes_in_ = kRetryWritesSeconds;
+    return;
+  }
+  retry_writes_in_ -= dt;
+  if (retry_writes_in_ <= 0) {
+    retry_writes_in_ = kRetryWritesSeconds;
+    if (store.RetryPendingWrites()) {
+      save_failed_told_ = false;
+      return;
+    }
+  }
+  if (!save_failed_told_ && ToastUI::instance) {
+    ToastUI::instance->Toast(kSaveFailedToast);
+    save_failed_told_ = true;
+  }
 }
 
 void Application::UpdateScreenSize() {
@@ -236,6 +293,7 @@ void Application::Frame(float dt) {
   engine::Scene::Get().FlushDestroyed();
   if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
+  WatchStore(dt);
   ++frames_;
   game_time_ += dt;
   if (game_time_ - second_start_ >= 1.0) {

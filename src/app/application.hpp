@@ -12,6 +12,10 @@ class ToastUI;
 class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
+class GlobalEventLetterCollection;
+namespace platform {
+class DataFolderLock;
+}
 
 struct AppOptions {
   bool headless = false;
@@ -45,8 +49,16 @@ class Application {
   static Application* current() { return current_; }
 
   // Everything up to and including the root object's start-up. False with `error` set when the
-  // game cannot run (no display, no data folder).
+  // game cannot run (no display, no data folder, another copy on it, a save it cannot open);
+  // `boot_message` then says it to the player, when the player should be told.
   bool Boot(std::string& error);
+  const std::string& boot_message() const { return boot_message_; }
+
+  // Shown once while the disk refuses the game's writes, until one succeeds again.
+  static constexpr const char* kSaveFailedToast =
+      "Không thể lưu dữ liệu, vui lòng kiểm tra bộ nhớ!";
+  // Seconds of frame time between two tries of writes the disk refused.
+  static constexpr double kRetryWritesSeconds = 5.0;
   // The windowed loop until the window closes or a signal arrives.
   int RunWindowed();
   // One frame of `dt` seconds: queued completions, the frame step, delayed actions, tweens,
@@ -77,6 +89,9 @@ class Application {
 
  private:
   void UpdateScreenSize();
+  bool OpenStore(std::string& error);
+  // Tries refused writes again now and then, and tells the player while they wait.
+  void WatchStore(float dt);
   // Draws the frame when it looks different from the last one presented.
   void Present();
 
@@ -89,7 +104,13 @@ class Application {
   std::unique_ptr<EffectClaimRewardUI> effect_;
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
+  std::unique_ptr<GlobalEventLetterCollection> event_;
   std::unique_ptr<AppMain> main_;
+  std::unique_ptr<platform::DataFolderLock> lock_;
+  bool own_store_ = false;
+  std::string boot_message_;
+  double retry_writes_in_ = kRetryWritesSeconds;
+  bool save_failed_told_ = false;
   bool quitting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;

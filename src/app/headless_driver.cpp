@@ -106,7 +106,7 @@ const json* AtPath(const json& root, const json& path, std::string& shown) {
 }
 
 json PrefValue(const platform::PrefValue& v) {
-  if (const int* i = std::get_if<int>(&v)) return *i;
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
   if (const float* f = std::get_if<float>(&v)) return *f;
   return std::get<std::string>(v);
 }

@@ -5,6 +5,8 @@
 #include "app/application.hpp"
 #include "app/mode_registry.hpp"
 #include "engine/singleton.hpp"
+#include "event/event_letter_collection_controller.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
 #include "platform/log.hpp"
@@ -60,6 +62,7 @@ void AppMain::Init() {
   Singleton<TimeBonusController>::Instance().Init();
   Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
+  Singleton<EventLetterCollectionController>::Instance().Init();
   Singleton<ShopController>::Instance().Init();
 }
 
@@ -80,6 +83,7 @@ void AppMain::Update(float delta) {
       if (Singleton<AudioManager>::Instance().mLoadSoundDone) {
         Singleton<HallController>::Instance().Init();
         m_GameState = GameState::HALL;
+        UpdateEventButton(true, false);
         Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
         Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
       }
@@ -96,12 +100,20 @@ void AppMain::Update(float delta) {
   Singleton<TimeBonusController>::Instance().Update(delta);
   Singleton<PlayerInfoController>::Instance().Update(delta);
   Singleton<OnlineRewardController>::Instance().Update(delta);
+  Singleton<EventLetterCollectionController>::Instance().Update(delta);
+}
+
+void AppMain::UpdateEventButton(bool bInLobby, bool bForceInvisible) {
+  if (GlobalEventLetterCollection::instance) {
+    GlobalEventLetterCollection::instance->UpdateEventLetterCollection(bInLobby, bForceInvisible);
+  }
 }
 
 void AppMain::GoToLobby() {
   Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, false);
   Singleton<HallController>::Instance().Init();
   m_GameState = GameState::HALL;
+  UpdateEventButton(true, false);
   Singleton<AudioManager>::Instance().PlayBGMusic(AudioManager::kBackground);
 }
 
@@ -118,6 +130,8 @@ bool AppMain::GoToGame(int gameId) {
   }
   mode->Init();
   m_GameState = mode->state;
+  // The letter event shows at the classic table and the tower, never in the league.
+  UpdateEventButton(false, mode->game_id == Config::GAME_ID_SAM_LEAGUE);
   return true;
 }
 

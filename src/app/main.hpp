@@ -34,6 +34,8 @@ class AppMain final : public Main {
 
  private:
   void SaveRunningMatch();
+  // The letter event's button and ticket widget for the screen entered.
+  void UpdateEventButton(bool bInLobby, bool bForceInvisible);
   // The panels of other screens that the lobby's buttons open, and the profile's panels for
   // the "open" command.
   void AttachPanels();

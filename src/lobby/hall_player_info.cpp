@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fit_text.hpp"
 #include "engine/singleton.hpp"
 #include "services/format_number.hpp"
 #include "services/player_info_controller.hpp"
@@ -57,15 +58,18 @@ void HallPlayerInfo::Hide() {
 
 void HallPlayerInfo::OnNotifyUpdateGoldUI() {
   if (m_GoldLB) {
-    m_GoldLB->SetText(Singleton<FormatNumber>::Instance().FormatAddChar(
-        Singleton<PlayerRole>::Instance().GetGold(), "."));
+    const auto& format = Singleton<FormatNumber>::Instance();
+    const int64_t gold = Singleton<PlayerRole>::Instance().GetGold();
+    engine::FitText(*m_GoldLB, format.FormatAddChar(gold, "."), format.FormatShorter(gold));
   }
 }
 
 void HallPlayerInfo::OnNotifyUpdateDiamondUI() {
   if (m_DiamondLB) {
-    m_DiamondLB->SetText(Singleton<FormatNumber>::Instance().FormatAddChar(
-        Singleton<PlayerRole>::Instance().GetDiamond(), "."));
+    const auto& format = Singleton<FormatNumber>::Instance();
+    const int64_t diamonds = Singleton<PlayerRole>::Instance().GetDiamond();
+    engine::FitText(*m_DiamondLB, format.FormatAddChar(diamonds, "."),
+                    format.FormatShorter(diamonds));
   }
 }
 
@@ -77,5 +81,7 @@ void HallPlayerInfo::OnNotifyUpdateAvatarUI() {
 }
 
 void HallPlayerInfo::OnNotifyUpdateNickNameUI() {
-  if (m_NickNameLB) m_NickNameLB->SetText(Singleton<PlayerInfoController>::Instance().g_NickName);
+  if (m_NickNameLB) {
+    engine::FitText(*m_NickNameLB, Singleton<PlayerInfoController>::Instance().g_NickName, {}, 0.f);
+  }
 }

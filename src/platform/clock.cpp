@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string>
+
 #include <random>
+#include "build_settings.hpp"
 
 namespace platform {
 namespace {
@@ -53,6 +56,25 @@ std::optional<int64_t> ParseIsoWallSeconds(std::string_view s) {
   if (y < 1 || !date.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
   const int64_t days = sys_days{date}.time_since_epoch().count();
   return days * 86400 + h * 3600 + mi * 60 + sec;
+}
+
+bool IsPlausibleUtcMicros(int64_t micros) {
+  static const int64_t floor = [] {
+    const auto s = ParseIsoWallSeconds(std::string(build_settings::kBuildDate) + "T00:00:00");
+    return s ? *s : 0;
+  }();
+  // 50 calendar years, leap days included.
+  constexpr int64_t kSpan = int64_t{PLAUSIBLE_YEARS} * 36525 / 100 * 86400;
+  const int64_t seconds = micros / 1'000'000;
+  return seconds >= floor && seconds <= floor + kSpan;
+}
+
+int LatestPlausibleYear() {
+  int year = 0;
+  for (int i = 0; i < 4 && build_settings::kBuildDate[i]; ++i) {
+    year = year * 10 + (build_settings::kBuildDate[i] - '0');
+  }
+  return year + PLAUSIBLE_YEARS;
 }
 
 SystemClock::SystemClock()

@@ -96,6 +96,14 @@ class FakeClock final : public Clock {
 // read as if it were UTC; nothing for any other text or an impossible date.
 std::optional<int64_t> ParseIsoWallSeconds(std::string_view iso);
 
+// Whether a time (UTC µs since 1970) can be a real present: not before the build date of the
+// game and at most PLAUSIBLE_YEARS after it. Network answers and anchors outside are not
+// believed.
+inline constexpr int PLAUSIBLE_YEARS = 50;
+bool IsPlausibleUtcMicros(int64_t micros);
+// The last calendar year of that span.
+int LatestPlausibleYear();
+
 // The clock the game reads, reached from everywhere.
 class Clocks : public ServiceSlot<Clock, SystemClock, FakeClock> {};
 

@@ -1,15 +1,10 @@
+#include <limits>
+
+#include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
 namespace platform {
 namespace {
-
-template <class T>
-T Lookup(const std::map<std::string, PrefValue>& values, const std::string& key, const T& def) {
-  auto it = values.find(key);
-  if (it == values.end()) return def;
-  if (const T* v = std::get_if<T>(&it->second)) return *v;
-  return def;
-}
 
 std::unique_ptr<PreferenceStore>& Installed() {
   static std::unique_ptr<PreferenceStore> store;
@@ -18,27 +13,55 @@ std::unique_ptr<PreferenceStore>& Installed() {
 
 }  // namespace
 
-bool MemoryPreferenceStore::HasKey(const std::string& key) const {
-  return values_.count(key) > 0;
+int PreferenceStore::GetInt(const std::string& key, int def) const {
+  return static_cast<int>(
+      GetIntInRange(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), def));
 }
-int MemoryPreferenceStore::GetInt(const std::string& key, int def) const {
-  return Lookup(values_, key, def);
+
+int64_t PreferenceStore::GetInt64(const std::string& key, int64_t def) const {
+  const PrefValue* v = Find(key);
+  const int64_t* i = v ? std::get_if<int64_t>(v) : nullptr;
+  return i ? *i : def;
 }
-float MemoryPreferenceStore::GetFloat(const std::string& key, float def) const {
-  return Lookup(values_, key, def);
+
+int64_t PreferenceStore::GetIntInRange(const std::string& key, int64_t lo, int64_t hi,
+                                       int64_t def) const {
+  const PrefValue* v = Find(key);
+  if (!v) return def;
+  const int64_t* i = std::get_if<int64_t>(v);
+  if (!i) {
+    logger::Warn("Preferences: \"" + key + "\" holds no integer; using " + std::to_string(def));
+    return def;
+  }
+  if (*i < lo || *i > hi) {
+    logger::Warn("Preferences: \"" + key + "\" holds " + std::to_string(*i) + ", outside " +
+                 std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(def));
+    return def;
+  }
+  return *i;
 }
-std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& def) const {
-  return Lookup(values_, key, def);
+
+float PreferenceStore::GetFloat(const std::string& key, float def) const {
+  const PrefValue* v = Find(key);
+  const float* f = v ? std::get_if<float>(v) : nullptr;
+  return f ? *f : def;
 }
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
+  const PrefValue* v = Find(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : def;
 }
-void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
+
+const PrefValue* MemoryPreferenceStore::Find(const std::string& key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
 }
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+
+void MemoryPreferenceStore::Put(const std::string& key, PrefValue value) {
+  values_[key] = std::move(value);
 }
+
 void MemoryPreferenceStore::DeleteKey(const std::string& key) {
   values_.erase(key);
 }

@@ -1,9 +1,6 @@
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/log.hpp"
@@ -15,14 +12,27 @@ namespace {
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 constexpr int kKindText = 2;
+// How long a database another process holds is waited for before giving up.
+constexpr int kBusyTimeoutMs = 2000;
 
-template <class T>
-T Lookup(const std::map<std::string, PrefValue>& values, const std::string& key, const T& def) {
-  auto it = values.find(key);
-  if (it == values.end()) return def;
-  if (const T* v = std::get_if<T>(&it->second)) return *v;
-  return def;
+enum class Verdict { kOk, kDamaged, kInUse, kUnavailable };
+
+// What a failed call says about the file: only "not a database" and corruption are damage;
+// a lock is another process; everything else (full, I/O, read-only, no access, no memory) is
+// the disk or the system refusing, which leaves the file as good as it was.
+Verdict FromCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return Verdict::kDamaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Verdict::kInUse;
+    default:
+      return Verdict::kUnavailable;
+  }
 }
+
 }  // namespace
 
 struct SqlitePreferenceStore::Db {
@@ -38,90 +48,144 @@ struct SqlitePreferenceStore::Db {
 
 namespace {
 
-bool Exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    logger::Warn(std::string("Preference store: ") + sql + ": " + (err ? err : "?"));
-    sqlite3_free(err);
-    return false;
-  }
-  return true;
+struct Attempt {
+  Verdict verdict = Verdict::kOk;
+  std::string why;
+};
+
+Attempt Fail(sqlite3* db, int rc, const std::string& step, Verdict verdict) {
+  return {verdict, step + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+Attempt Fail(sqlite3* db, int rc, const std::string& step) {
+  return Fail(db, rc, step, FromCode(rc));
 }
 
-std::unique_ptr<SqlitePreferenceStore::Db> TryOpen(const std::string& path,
-                                                   std::map<std::string, PrefValue>& out,
-                                                   std::string& why) {
-  out.clear();
+// One statement without rows (or whose rows do not matter).
+int Run(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string ColumnText(sqlite3_stmt* st, int column) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+  return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(st, column))) : "";
+}
+
+Attempt ReadRows(sqlite3* db, std::map<std::string, PrefValue>& out) {
+  sqlite3_stmt* read = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
+  // Our own statement does not compile only against a table of another shape.
+  if (rc != SQLITE_OK) {
+    return Fail(db, rc, "reading", rc == SQLITE_ERROR ? Verdict::kDamaged : FromCode(rc));
+  }
+  Attempt result;
+  while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+    if (sqlite3_column_type(read, 0) != SQLITE_TEXT) {
+      result = {Verdict::kDamaged, "a row has no text key: another schema"};
+      break;
+    }
+    const std::string key = ColumnText(read, 0);
+    const int kind = sqlite3_column_int(read, 1);
+    const int type = sqlite3_column_type(read, 2);
+    if (sqlite3_column_type(read, 1) != SQLITE_INTEGER || kind < kKindInt || kind > kKindText) {
+      result = {Verdict::kDamaged, "the row of \"" + key + "\" has no known kind: another schema"};
+      break;
+    }
+    // A value of the wrong type is one odd row, not a damaged file: it is left out.
+    if (kind == kKindInt && type == SQLITE_INTEGER) {
+      out[key] = static_cast<int64_t>(sqlite3_column_int64(read, 2));
+    } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      out[key] = static_cast<float>(sqlite3_column_double(read, 2));
+    } else if (kind == kKindText && (type == SQLITE_TEXT || type == SQLITE_NULL)) {
+      out[key] = ColumnText(read, 2);
+    } else {
+      logger::Error("Preference store: the value of \"" + key +
+                    "\" is not of its kind; the key is left out");
+    }
+  }
+  if (result.verdict == Verdict::kOk && rc != SQLITE_DONE) result = Fail(db, rc, "reading");
+  sqlite3_finalize(read);
+  if (result.verdict != Verdict::kOk) out.clear();
+  return result;
+}
+
+Attempt PrepareWrites(SqlitePreferenceStore::Db& db) {
+  int rc = sqlite3_prepare_v2(db.handle,
+                              "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
+                              "value = excluded.value",
+                              -1, &db.upsert, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db.handle, "DELETE FROM prefs WHERE key = ?1", -1, &db.remove, nullptr);
+  }
+  if (rc == SQLITE_OK) return {};
+  // Without a unique key the upsert does not compile: a table of another shape.
+  return Fail(db.handle, rc, "preparing the writes",
+              rc == SQLITE_ERROR ? Verdict::kDamaged : FromCode(rc));
+}
+
+Attempt TryOpen(const std::string& path, std::unique_ptr<SqlitePreferenceStore::Db>& out,
+                std::map<std::string, PrefValue>& values) {
+  values.clear();
   auto db = std::make_unique<SqlitePreferenceStore::Db>();
   int rc =
       sqlite3_open_v2(path.c_str(), &db->handle,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    why = db->handle ? sqlite3_errmsg(db->handle) : sqlite3_errstr(rc);
-    return nullptr;
+  if (rc != SQLITE_OK) return Fail(db->handle, rc, "opening");
+  sqlite3_extended_result_codes(db->handle, 1);
+  sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+  // A read-only file opens without complaint and refuses every later write.
+  if (sqlite3_db_readonly(db->handle, "main") == 1) {
+    return {Verdict::kUnavailable, "opening: the database is read-only"};
   }
-  sqlite3_busy_timeout(db->handle, 2000);
   // Reading the schema is the first real read: a file that is not a database fails here.
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db->handle, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db->handle);
-    return nullptr;
-  }
+  rc = sqlite3_prepare_v2(db->handle, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return Fail(db->handle, rc, "integrity check");
   rc = sqlite3_step(check);
-  std::string verdict =
-      rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+  const std::string verdict = rc == SQLITE_ROW ? ColumnText(check, 0) : "";
   sqlite3_finalize(check);
-  if (rc != SQLITE_ROW || verdict != "ok") {
-    why = rc == SQLITE_ROW ? "integrity check: " + verdict : sqlite3_errmsg(db->handle);
-    return nullptr;
-  }
-  if (!Exec(db->handle, "PRAGMA journal_mode=WAL") ||
-      !Exec(db->handle, "PRAGMA synchronous=FULL") ||
-      !Exec(db->handle,
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-            "kind INTEGER NOT NULL, value)")) {
-    why = sqlite3_errmsg(db->handle);
-    return nullptr;
-  }
-  sqlite3_stmt* read = nullptr;
-  if (sqlite3_prepare_v2(db->handle, "SELECT key, kind, value FROM prefs", -1, &read, nullptr) !=
-      SQLITE_OK) {
-    why = sqlite3_errmsg(db->handle);
-    return nullptr;
-  }
-  while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
-    switch (sqlite3_column_int(read, 1)) {
-      case kKindInt:
-        out[key] = static_cast<int>(sqlite3_column_int64(read, 2));
-        break;
-      case kKindFloat:
-        out[key] = static_cast<float>(sqlite3_column_double(read, 2));
-        break;
-      default: {
-        const unsigned char* t = sqlite3_column_text(read, 2);
-        out[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
-      }
+  if (rc != SQLITE_ROW) return Fail(db->handle, rc, "integrity check");
+  if (verdict != "ok") return {Verdict::kDamaged, "integrity check: " + verdict};
+
+  // The existing table is read before anything is written, so that a damaged file goes aside
+  // as it was found.
+  sqlite3_stmt* exists = nullptr;
+  rc = sqlite3_prepare_v2(db->handle, "SELECT type FROM sqlite_master WHERE name = 'prefs'", -1,
+                          &exists, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(exists);
+  const bool has_table = rc == SQLITE_ROW;
+  sqlite3_finalize(exists);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(db->handle, rc, "reading the schema");
+  if (has_table) {
+    if (Attempt read = ReadRows(db->handle, values); read.verdict != Verdict::kOk) return read;
+    if (Attempt prepared = PrepareWrites(*db); prepared.verdict != Verdict::kOk) {
+      values.clear();
+      return prepared;
     }
   }
-  sqlite3_finalize(read);
-  if (rc != SQLITE_DONE) {
-    why = sqlite3_errmsg(db->handle);
-    out.clear();
-    return nullptr;
+
+  sqlite3_stmt* mode = nullptr;
+  rc = sqlite3_prepare_v2(db->handle, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+  const std::string journal = rc == SQLITE_ROW ? ColumnText(mode, 0) : "";
+  sqlite3_finalize(mode);
+  if (rc != SQLITE_ROW) return Fail(db->handle, rc, "journal mode");
+  if (journal != "wal") {
+    return {Verdict::kUnavailable, "journal mode: WAL refused (" + journal + ")"};
   }
-  if (sqlite3_prepare_v2(db->handle,
-                         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
-                         "value = excluded.value",
-                         -1, &db->upsert, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db->handle, "DELETE FROM prefs WHERE key = ?1", -1, &db->remove,
-                         nullptr) != SQLITE_OK) {
-    why = sqlite3_errmsg(db->handle);
-    out.clear();
-    return nullptr;
+  if ((rc = Run(db->handle, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
+    return Fail(db->handle, rc, "synchronous");
   }
-  return db;
+  if (!has_table) {
+    rc = Run(db->handle,
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    if (rc != SQLITE_OK) return Fail(db->handle, rc, "creating the table");
+  }
+  if (!has_table) {
+    if (Attempt prepared = PrepareWrites(*db); prepared.verdict != Verdict::kOk) return prepared;
+  }
+  out = std::move(db);
+  return {};
 }
 
 std::string MoveAside(const std::string& path) {
@@ -143,63 +207,10 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
-}  // namespace
-
-SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
-  std::map<std::string, PrefValue> values;
-  std::string why;
-  auto db = TryOpen(path, values, why);
-  std::string moved;
-  if (!db) {
-    moved = MoveAside(path);
-    logger::Error(
-        "Preference store " + path + " cannot be read (" + why + "); " +
-        (moved.empty() ? std::string("it could not be moved aside") : "moved aside to " + moved) +
-        "; starting with a fresh store");
-    db = TryOpen(path, values, why);
-    if (!db) {
-      logger::Error("Preference store " + path + " cannot be created: " + why);
-      return nullptr;
-    }
-  }
-  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(std::move(db)));
-  store->cache_ = std::move(values);
-  store->moved_aside_to_ = moved;
-  return store;
-}
-
-bool SqlitePreferenceStore::HasKey(const std::string& key) const {
-  return cache_.count(key) > 0;
-}
-int SqlitePreferenceStore::GetInt(const std::string& key, int def) const {
-  return Lookup(cache_, key, def);
-}
-float SqlitePreferenceStore::GetFloat(const std::string& key, float def) const {
-  return Lookup(cache_, key, def);
-}
-std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) const {
-  return Lookup(cache_, key, def);
-}
-void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-  Write(key, value);
-}
-void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
-  Write(key, value);
-}
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-  Write(key, value);
-}
-
-void SqlitePreferenceStore::Write(const std::string& key, const PrefValue& value) {
-  auto it = cache_.find(key);
-  if (it != cache_.end() && it->second == value) return;  // already on disk
-  sqlite3_stmt* st = db_->upsert;
+int Bind(sqlite3_stmt* st, const std::string& key, const PrefValue& value) {
   sqlite3_reset(st);
   sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const int* i = std::get_if<int>(&value)) {
+  if (const int64_t* i = std::get_if<int64_t>(&value)) {
     sqlite3_bind_int(st, 2, kKindInt);
     sqlite3_bind_int64(st, 3, *i);
   } else if (const float* f = std::get_if<float>(&value)) {
@@ -210,23 +221,135 @@ void SqlitePreferenceStore::Write(const std::string& key, const PrefValue& value
     sqlite3_bind_int(st, 2, kKindText);
     sqlite3_bind_text(st, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
-  if (sqlite3_step(st) != SQLITE_DONE) {
-    logger::Error("Preference store: cannot write " + key + ": " + sqlite3_errmsg(db_->handle));
-  }
+  const int rc = sqlite3_step(st);
   sqlite3_reset(st);
-  // The game reads its own writes even when the disk refused one.
-  cache_[key] = value;
+  return rc;
+}
+
+int Remove(sqlite3_stmt* st, const std::string& key) {
+  sqlite3_reset(st);
+  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenOrExplain(const std::string& path) {
+  OpenResult result;
+  std::unique_ptr<Db> db;
+  std::map<std::string, PrefValue> values;
+  Attempt attempt = TryOpen(path, db, values);
+  std::string moved;
+  if (attempt.verdict == Verdict::kDamaged) {
+    db.reset();
+    moved = MoveAside(path);
+    logger::Error(
+        "Preference store " + path + " is damaged (" + attempt.why + "); " +
+        (moved.empty() ? std::string("it could not be moved aside") : "moved aside to " + moved) +
+        "; starting with a fresh store");
+    if (moved.empty()) {
+      result.failure = Failure::kUnavailable;
+      result.error = "the damaged preference store " + path + " cannot be moved aside";
+      return result;
+    }
+    attempt = TryOpen(path, db, values);
+  }
+  if (attempt.verdict != Verdict::kOk) {
+    result.failure = attempt.verdict == Verdict::kInUse ? Failure::kInUse : Failure::kUnavailable;
+    result.error = "the preference store " + path + " cannot be opened (" + attempt.why + ")";
+    logger::Error(result.error + "; it is left as it is");
+    return result;
+  }
+  result.store.reset(new SqlitePreferenceStore(std::move(db)));
+  result.store->disk_ = std::move(values);
+  result.store->moved_aside_to_ = moved;
+  return result;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
+  return OpenOrExplain(path).store;
+}
+
+const PrefValue* SqlitePreferenceStore::Find(const std::string& key) const {
+  if (const auto it = pending_.find(key); it != pending_.end()) {
+    return it->second ? &*it->second : nullptr;
+  }
+  const auto it = disk_.find(key);
+  return it == disk_.end() ? nullptr : &it->second;
+}
+
+std::map<std::string, PrefValue> SqlitePreferenceStore::All() const {
+  std::map<std::string, PrefValue> all = disk_;
+  for (const auto& [key, value] : pending_) {
+    if (value) {
+      all[key] = *value;
+    } else {
+      all.erase(key);
+    }
+  }
+  return all;
+}
+
+void SqlitePreferenceStore::Put(const std::string& key, PrefValue value) {
+  if (pending_.empty()) {
+    const auto it = disk_.find(key);
+    if (it != disk_.end() && it->second == value) return;  // already on disk
+  }
+  pending_[key] = std::move(value);
+  Flush();
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-  if (!cache_.erase(key)) return;
-  sqlite3_stmt* st = db_->remove;
-  sqlite3_reset(st);
-  sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(st) != SQLITE_DONE) {
-    logger::Error("Preference store: cannot delete " + key + ": " + sqlite3_errmsg(db_->handle));
+  if (pending_.empty() && !disk_.count(key)) return;
+  pending_[key] = std::nullopt;
+  Flush();
+}
+
+bool SqlitePreferenceStore::Flush() {
+  if (pending_.empty()) return true;
+  sqlite3* h = db_->handle;
+  // Sets that waited go together, so that a catch-up never leaves half of them on disk.
+  const bool batch = pending_.size() > 1;
+  int rc = batch ? Run(h, "BEGIN IMMEDIATE") : SQLITE_OK;
+  std::string failed_key;
+  for (const auto& [key, value] : pending_) {
+    if (rc != SQLITE_OK) break;
+    rc = value ? Bind(db_->upsert, key, *value) : Remove(db_->remove, key);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc != SQLITE_OK) failed_key = key;
   }
-  sqlite3_reset(st);
+  if (batch && rc == SQLITE_OK) rc = Run(h, "COMMIT");
+  if (rc != SQLITE_OK) {
+    const std::string why = sqlite3_errmsg(h);
+    if (!sqlite3_get_autocommit(h)) Run(h, "ROLLBACK");
+    if (!failing_) {
+      failing_ = true;
+      logger::Error(
+          "Preference store: cannot write " +
+          (failed_key.empty() ? std::string("the waiting values") : "\"" + failed_key + "\"") +
+          ": " + why + "; " + std::to_string(pending_.size()) +
+          " value(s) are kept and written again later");
+    }
+    return false;
+  }
+  for (auto& [key, value] : pending_) {
+    if (value) {
+      disk_[key] = std::move(*value);
+    } else {
+      disk_.erase(key);
+    }
+  }
+  pending_.clear();
+  if (failing_) {
+    failing_ = false;
+    logger::Info("Preference store: the waiting values are written");
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -33,6 +33,9 @@ std::optional<UnbiasedClock::Anchor> UnbiasedClock::ParseAnchor(const std::strin
   if (!ParseInt64(rest.substr(first + 1, second - first - 1), anchor.boot_micros) ||
       !ParseInt64(rest.substr(second + 1), anchor.utc_micros) || anchor.boot_micros < 0)
     return std::nullopt;
+  // Only a confirmed network time is ever stored; anything else (a far year, a number at the
+  // end of the range that the reading would overflow) is no anchor.
+  if (!IsPlausibleUtcMicros(anchor.utc_micros)) return std::nullopt;
   return anchor;
 }
 

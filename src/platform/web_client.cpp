@@ -27,6 +27,7 @@ std::string Trim(std::string_view s) {
 
 struct Transfer {
   std::map<std::string, std::string> headers;
+  std::map<std::string, int> counts;
   const std::atomic<bool>* stopping = nullptr;
 };
 
@@ -35,9 +36,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   const std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
-    t->headers.clear();  // a new response (after a 100 Continue): only the last one counts
+    // A new response (after a 100 Continue): only the last one counts.
+    t->headers.clear();
+    t->counts.clear();
   } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-    t->headers[Lower(std::string(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    const std::string name = Lower(std::string(line.substr(0, colon)));
+    t->headers[name] = Trim(line.substr(colon + 1));
+    ++t->counts[name];
   }
   return n;
 }
@@ -56,6 +61,11 @@ std::optional<std::string> WebResponse::Header(const std::string& name) const {
   const auto it = headers.find(Lower(name));
   if (it == headers.end()) return std::nullopt;
   return it->second;
+}
+
+int WebResponse::HeaderCount(const std::string& name) const {
+  const auto it = header_counts.find(Lower(name));
+  return it == header_counts.end() ? 0 : it->second;
 }
 
 CurlWebClient::CurlWebClient() {
@@ -124,6 +134,7 @@ void CurlWebClient::Run() {
         response.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
         response.headers = std::move(transfer.headers);
+        response.header_counts = std::move(transfer.counts);
       } else {
         response.error = curl_easy_strerror(rc);
       }
@@ -141,19 +152,27 @@ void FakeWebClient::Get(const std::string& url, double timeout_seconds, WebCallb
   requests_.push_back({url, timeout_seconds});
   MainThreadQueue::Get().Post([answer = answer_, done = std::move(done)] {
     WebResponse response;
-    if (answer->date) {
-      response.ok = true;
-      response.status = 200;
-      response.headers["date"] = *answer->date;
-    } else {
-      response.error = "no answer";
+    response.ok = answer->ok;
+    response.status = answer->status;
+    if (!answer->ok) response.error = "no answer";
+    for (const std::string& date : answer->dates) {
+      response.headers["date"] = date;
+      ++response.header_counts["date"];
     }
     done(response);
   });
 }
 
 void FakeWebClient::SetDate(std::optional<std::string> date) {
-  answer_->date = std::move(date);
+  if (date) {
+    SetAnswer(200, {std::move(*date)});
+  } else {
+    *answer_ = Answer{};
+  }
+}
+
+void FakeWebClient::SetAnswer(long status, std::vector<std::string> dates) {
+  *answer_ = Answer{true, status, std::move(dates)};
 }
 
 }  // namespace platform

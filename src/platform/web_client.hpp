@@ -24,9 +24,12 @@ struct WebResponse {
   // The response's headers by lower-case name (the last one of a repeated name). Empty when
   // the request failed.
   std::map<std::string, std::string> headers;
+  // How many times each lower-case header name came in the response.
+  std::map<std::string, int> header_counts;
 
   // A header by name in any case; nothing when absent.
   std::optional<std::string> Header(const std::string& name) const;
+  int HeaderCount(const std::string& name) const;
 };
 
 using WebCallback = std::function<void(const WebResponse&)>;
@@ -61,7 +64,8 @@ class CurlWebClient final : public WebClient {
 };
 
 // Answers every request on the next pump of the frame loop with the answer set at that moment:
-// a "date" header with the given text, or no header at all (a failed request).
+// a "date" header with the given text, or no header at all (a failed request); or, for tests,
+// any status with any number of "date" headers.
 class FakeWebClient final : public WebClient {
  public:
   struct Request {
@@ -73,11 +77,14 @@ class FakeWebClient final : public WebClient {
   void Get(const std::string& url, double timeout_seconds, WebCallback done) override;
   // The "date" header of the answers from now on; nothing: the request fails.
   void SetDate(std::optional<std::string> date);
+  void SetAnswer(long status, std::vector<std::string> dates);
   const std::vector<Request>& requests() const { return requests_; }
 
  private:
   struct Answer {
-    std::optional<std::string> date;
+    bool ok = false;
+    long status = 0;
+    std::vector<std::string> dates;
   };
   std::shared_ptr<Answer> answer_;
   std::vector<Request> requests_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fit_text.hpp"
 #include "engine/input.hpp"
 #include "engine/singleton.hpp"
 #include "profile/enter_nick_name_ui.hpp"
@@ -44,6 +45,11 @@ void SetText(engine::Label* label, const std::string& text) {
 }
 
 }  // namespace
+
+// A long nickname shrinks into its column instead of running out of the card.
+void PlayerInfoUI::FitNickName() {
+  if (m_NickNameLB) engine::FitText(*m_NickNameLB, Profile().g_NickName, {}, 0.f);
+}
 
 PlayerInfoUI* PlayerInfoUI::Create(engine::Node* parent) {
   return CreateProfilePanel<PlayerInfoUI>(parent);
@@ -127,9 +133,8 @@ void PlayerInfoUI::Show() {
                                       std::function<void()>([this] { RefreshDiamond(); }));
   m_CollectionSub = engine::Subscription(PlayerInfoController::OnNotifyUpdateStatusCollection,
                                          std::function<void()>([this] { RefreshCollection(); }));
-  m_NickNameSub = engine::Subscription(
-      PlayerInfoController::OnNotifyUpdateNickNameUI,
-      std::function<void()>([this] { SetText(m_NickNameLB, Profile().g_NickName); }));
+  m_NickNameSub = engine::Subscription(PlayerInfoController::OnNotifyUpdateNickNameUI,
+                                       std::function<void()>([this] { FitNickName(); }));
   m_KeySub = engine::Subscription(
       engine::Input::Get().on_key, std::function<void(int)>([this](int key) {
         engine::Input& input = engine::Input::Get();
@@ -179,7 +184,7 @@ void PlayerInfoUI::ShowShopTab() {
 void PlayerInfoUI::RefreshPlayer() {
   const PlayerInfoController& p = Profile();
   if (m_AvatarSpr) m_AvatarSpr->SetSprite(AvatarSprite(p.g_AvatarID));
-  SetText(m_NickNameLB, p.g_NickName);
+  FitNickName();
   SetText(m_LevelLB, "Lv. " + std::to_string(p.g_Level));
   const int max_exp = PlayerInfoController::GetMaxExp(p.g_Level);
   if (m_ExpFillSpr) {

@@ -77,6 +77,7 @@ class PlayerInfoUI final : public engine::Component {
   void Bind();
 
  private:
+  void FitNickName();
   void RefreshPlayer();
   void RefreshGold();
   void RefreshDiamond();

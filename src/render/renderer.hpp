@@ -40,6 +40,10 @@ std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);
 std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
                                              bool fullscreen, std::string& error);
 
+// A modal error box with an OK button, for a game that cannot start; false when there is no
+// display to show it on (the caller has logged the reason anyway).
+bool ShowErrorDialog(const std::string& title, const std::string& message);
+
 // Draws into a surface in memory with the software renderer: screenshots, and benchmarks of the
 // drawing itself. Deterministic: the same list gives the same pixels.
 class OffscreenRenderer : public Renderer {

@@ -28,7 +28,7 @@ void DailyMissionUI::OnAttached() {
   instance = this;
   m_Scroll = PartOf<engine::ScrollView>("Frame/Scroll");
   m_Content = Part("Frame/Scroll/Content");
-  m_StarFill = FindBarFill(node_, "Frame/StarArea/Bar/Fill");
+  m_StarFill = engine::FindBarFill(node_, "Frame/StarArea/Bar/Fill");
   m_StarLB = PartOf<engine::Label>("Frame/StarArea/Bar/StarLB");
   m_RewardLB = PartOf<engine::Label>("Frame/StarArea/Reward/RewardLB");
   m_BtnClaimStar = Part("Frame/StarArea/BtnClaim");
@@ -73,7 +73,7 @@ void DailyMissionUI::CreateRow(const DailyMissionItem& mission) {
     progress->SetText(std::to_string(mission.g_CurValue) + "/" +
                       std::to_string(mission.g_MaxValue));
   }
-  if (BarFill* fill = FindBarFill(row, "Bar/Fill")) {
+  if (engine::BarFill* fill = engine::FindBarFill(row, "Bar/Fill")) {
     fill->Set(
         Ratio(static_cast<double>(mission.g_CurValue), static_cast<double>(mission.g_MaxValue)));
   }

@@ -2,7 +2,7 @@
 
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 
 struct DailyMissionItem;
 
@@ -37,7 +37,7 @@ class DailyMissionUI final : public RewardPanel {
 
   engine::Node* m_Content = nullptr;  // the rows
   engine::ScrollView* m_Scroll = nullptr;
-  BarFill* m_StarFill = nullptr;
+  engine::BarFill* m_StarFill = nullptr;
   engine::Label* m_StarLB = nullptr;
   engine::Label* m_RewardLB = nullptr;
   engine::Node* m_BtnClaimStar = nullptr;

@@ -30,7 +30,7 @@ void OnlineRewardPanelUI::OnAttached() {
   m_CountdownGO = Part("Frame/Countdown");
   m_AllDoneGO = Part("Frame/AllDone");
   m_CountdownLB = PartOf<engine::Label>("Frame/Countdown/CountdownLB");
-  m_ProgressFill = FindBarFill(node_, "Frame/Track/Fill");
+  m_ProgressFill = engine::FindBarFill(node_, "Frame/Track/Fill");
   // The close button plays its own sound (the Hide below is also the close action).
   if (auto* close = PartOf<engine::Button>("Frame/BtnClose")) {
     close->click_sound.clear();

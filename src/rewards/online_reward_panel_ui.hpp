@@ -5,8 +5,8 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "rewards/reward_panel.hpp"
 #include "services/online_reward_controller.hpp"
+#include "services/reward_panel.hpp"
 
 // The online reward panel of the lobby: the four rewards along the hour, each waiting,
 // claimable or claimed, the bar of the time online and the countdown to the next reward.
@@ -34,7 +34,7 @@ class OnlineRewardPanelUI final : public RewardPanel {
   engine::Node* m_CountdownGO = nullptr;
   engine::Node* m_AllDoneGO = nullptr;
   engine::Label* m_CountdownLB = nullptr;
-  BarFill* m_ProgressFill = nullptr;
+  engine::BarFill* m_ProgressFill = nullptr;
 
  protected:
   void OnAttached() override;

@@ -5,7 +5,7 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 #include "services/rewarded_video_request.hpp"
 #include "services/time_bonus_controller.hpp"
 

@@ -27,7 +27,7 @@ void AdsOverlayUI::Bind() {
   m_Video = root->Find("Video");
   m_Consent = root->Find("Consent");
   m_CountdownLB = root->FindComponent<engine::Label>("Video/Countdown/Text");
-  m_ProgressFill = root->FindComponent<engine::Sprite>("Video/Progress/Fill");
+  m_ProgressFill = engine::FindBarFill(root, "Video/Progress/Fill");
   m_Screen = root->Find("Video/Screen");
   if (auto* close = root->FindComponent<engine::Button>("Video/BtnClose")) {
     close->on_click = [] {
@@ -80,8 +80,7 @@ void AdsOverlayUI::Refresh() {
     frame->position.x = -(92.f + frame->size.x * 0.5f);
   }
   if (m_ProgressFill) {
-    m_ProgressFill->fill_amount =
-        p->seconds_total > 0.f ? 1.f - p->seconds_left / p->seconds_total : 1.f;
+    m_ProgressFill->Set(p->seconds_total > 0.f ? 1.f - p->seconds_left / p->seconds_total : 1.f);
   }
   // The picture breathes a little, as a video would move.
   if (m_Screen) m_Screen->SetScale(1.f + 0.012f * std::sin(pulse_ * 2.4f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/bar_fill.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
 
@@ -26,7 +27,7 @@ class AdsOverlayUI final : public engine::Component {
   engine::Node* m_Video = nullptr;
   engine::Node* m_Consent = nullptr;
   engine::Label* m_CountdownLB = nullptr;
-  engine::Sprite* m_ProgressFill = nullptr;
+  engine::BarFill* m_ProgressFill = nullptr;
   engine::Node* m_Screen = nullptr;
 
  private:

@@ -1,10 +1,26 @@
 #include "services/config.hpp"
 
+#include <string>
+
+#include "platform/log.hpp"
 #include "platform/prefs.hpp"
 
+namespace {
+
+// A volume from 0 to 1; anything else (a NaN, a huge number) is the default, with a log line.
+float ReadVolume(const char* key) {
+  const float v = platform::Prefs::GetFloat(key, 0.5f);
+  if (v >= 0.f && v <= 1.f) return v;
+  logger::Warn(std::string("Config: \"") + key + "\" holds " + std::to_string(v) +
+               ", not a volume; using 0.5");
+  return 0.5f;
+}
+
+}  // namespace
+
 void Config::Init() {
-  SOUND = platform::Prefs::GetFloat(KEY_SOUND, 0.5f);
-  MUSIC = platform::Prefs::GetFloat(KEY_MUSIC, 0.5f);
+  SOUND = ReadVolume(KEY_SOUND);
+  MUSIC = ReadVolume(KEY_MUSIC);
   MAX_WAITTING_TIME_FOR_ADS = 4.2f;
   LEVEL_UNLOCK_SAM_CLIMBING_TOWER = 1;
   LEVEL_UNLOCK_SAM_LEAGUE = 1;

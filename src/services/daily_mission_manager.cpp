@@ -143,6 +143,17 @@ void DailyMissionManager::Init() {
       g_NumberStar = 0;
       g_StatusCollectStar = STATUS_NOT_COMPLETE;
     }
+    // The goal is reached exactly at 60 stars; the nearest state that agrees with the stars.
+    const bool full = g_NumberStar == MAX_STAR_POINT;
+    if (g_StatusCollectStar == STATUS_NOT_COMPLETE && full) {
+      g_StatusCollectStar = STATUS_CLAIM_REWARD;
+    } else if (g_StatusCollectStar == STATUS_CLAIM_REWARD && !full) {
+      logger::Warn("DailyMissionManager: the star goal is claimable with " +
+                   std::to_string(g_NumberStar) + " stars; collecting again");
+      g_StatusCollectStar = STATUS_NOT_COMPLETE;
+    } else if (g_StatusCollectStar == STATUS_DONE && !full) {
+      g_NumberStar = MAX_STAR_POINT;
+    }
   }
 
   g_NumberClaimReward = 0;
@@ -190,6 +201,16 @@ void DailyMissionManager::LoadStoredMissions(std::array<int64_t, MAX_DAILYMISSIO
         *state > STATUS_DONE) {
       logger::Warn("DailyMissionManager: skipped the stored mission entry \"" + std::string(entry) +
                    "\"");
+      continue;
+    }
+    // Progress stops at the target, where the mission becomes claimable.
+    const int64_t target = kMissions[*id].target;
+    if (*state == STATUS_NOT_COMPLETE && *value >= target) {
+      logger::Warn("DailyMissionManager: mission " + std::to_string(*id) + " holds progress " +
+                   std::to_string(*value) + " of " + std::to_string(target) +
+                   " in progress; claimable at its target");
+      progress[*id] = target;
+      status[*id] = STATUS_CLAIM_REWARD;
       continue;
     }
     progress[*id] = *value;

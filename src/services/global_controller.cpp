@@ -1,5 +1,6 @@
 #include "services/global_controller.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -229,7 +230,14 @@ int GlobalController::LitStars() const {
   return lit;
 }
 
+void GlobalController::AddHeldPanel(std::function<bool()> showing, std::function<void()> close) {
+  m_HeldPanels.push_back({std::move(showing), std::move(close)});
+}
+
 bool GlobalController::HasOpenPanel() const {
+  for (const HeldPanel& p : m_HeldPanels) {
+    if (p.showing()) return true;
+  }
   return (m_Checkout && m_Checkout->Showing()) || (m_ShopPanel && m_ShopPanel->Showing()) ||
          RateAppShowing() || (m_DailyBonusPanel && m_DailyBonusPanel->Showing());
 }
@@ -242,6 +250,10 @@ bool GlobalController::CloseTopPanel() {
     if (!m_bClickedStarRateApp) HideRateAppPanel();
   } else if (m_ShopPanel && m_ShopPanel->Showing()) {
     m_ShopPanel->Hide();
+  } else if (auto held = std::find_if(m_HeldPanels.begin(), m_HeldPanels.end(),
+                                      [](const HeldPanel& p) { return p.showing(); });
+             held != m_HeldPanels.end()) {
+    held->close();
   } else if (!(m_DailyBonusPanel && m_DailyBonusPanel->Showing())) {
     return false;
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
@@ -65,12 +67,22 @@ class GlobalController {
   // Each frame (driven by the holder's own node).
   void Update(float dt);
 
+  // The holder's layer, for the panels other folders add to it (drawn under the holder's own).
+  engine::Node* root() const { return m_Root; }
+  // A panel added by another folder: counted as open and closed by Esc after the shop.
+  void AddHeldPanel(std::function<bool()> showing, std::function<void()> close);
+
  private:
   void LightStars(int upToIndex);
   void OpenAppStorePage();
   void RegisterOpeners();
 
   engine::Node* m_Root = nullptr;
+  struct HeldPanel {
+    std::function<bool()> showing;
+    std::function<void()> close;
+  };
+  std::vector<HeldPanel> m_HeldPanels;
   engine::Button* m_StarButtons[kStarCount] = {};
   engine::Subscription m_NewDay;
   engine::Subscription m_InitComplete;

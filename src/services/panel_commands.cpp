@@ -23,7 +23,12 @@ std::function<engine::Node*()>& HostFn() {
 }
 
 std::string Open(const nlohmann::json& cmd) {
-  const std::string panel = cmd["panel"].get<std::string>();
+  return OpenPanel(cmd["panel"].get<std::string>());
+}
+
+}  // namespace
+
+std::string OpenPanel(const std::string& panel) {
   auto it = Openers().find(panel);
   if (it == Openers().end()) {
     std::string known;
@@ -32,8 +37,6 @@ std::string Open(const nlohmann::json& cmd) {
   }
   return it->second();
 }
-
-}  // namespace
 
 void Register(const std::string& panel, Opener open) {
   Openers()[panel] = std::move(open);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/saturating.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
@@ -82,27 +83,60 @@ PlayerInfoController::~PlayerInfoController() {
 }
 
 void PlayerInfoController::Init() {
-  g_AvatarID = Prefs::GetInt(KEY_AVATAR_ID, 1);
-  if (g_AvatarID < 1 || g_AvatarID > TOTAL_AVATAR) {
-    logger::Error("PlayerInfoController: the stored avatar " + std::to_string(g_AvatarID) +
-                  " does not exist; using 1");
-    g_AvatarID = 1;
-  }
+  constexpr int64_t kMax = std::numeric_limits<int>::max();
+  auto read = [](const char* key, int64_t lo, int64_t hi, int64_t def) {
+    return static_cast<int>(Prefs::GetIntInRange(key, lo, hi, def));
+  };
+  auto repaired = [](const char* key, const std::string& what) {
+    logger::Warn(std::string("PlayerInfoController: \"") + key + "\" " + what);
+  };
   if (Prefs::HasKey(KEY_COLLECTION_AVATAR_ID)) {
     g_CollectionAvatarID = ParseCollection(Prefs::GetString(KEY_COLLECTION_AVATAR_ID, ""));
   } else {
     g_CollectionAvatarID = {1, 2};
     SaveCollectionAvatar();
   }
-  g_CollectionStatus = Prefs::GetInt(KEY_COLLECTION_STATUS_AVATAR_ID, STATUS_NOT_COMPLETE);
-  g_NumberMatch = Prefs::GetInt(KEY_NUMBER_MATCH, 0);
-  g_NumberMatchWin = Prefs::GetInt(KEY_NUMBER_MATCH_WIN, 0);
-  g_BestWin = Prefs::GetInt(KEY_BEST_WIN, 0);
-  g_BestClimbingTower = Prefs::GetInt(KEY_BEST_CLIMBING_TOWER, 1);
-  g_NickName = Prefs::GetString(KEY_NICK_NAME, DEFAULT_NICK_NAME);
-  g_Level = Prefs::GetInt(KEY_LEVEL, 1);
-  g_Exp = Prefs::GetInt(KEY_EXP, 0);
-  m_NumCLTour = Prefs::GetInt(KEY_NUMBER_CL_TOUR, 0);
+  // Everybody starts owning the first two avatars, and nothing takes one away.
+  for (int id : {2, 1}) {
+    if (!Owns(id)) {
+      g_CollectionAvatarID.insert(g_CollectionAvatarID.begin(), id);
+      repaired(KEY_COLLECTION_AVATAR_ID, "lacked avatar " + std::to_string(id) + "; it is added");
+    }
+  }
+  g_AvatarID = read(KEY_AVATAR_ID, 1, TOTAL_AVATAR, 1);
+  if (!Owns(g_AvatarID)) {
+    repaired(KEY_AVATAR_ID, "names avatar " + std::to_string(g_AvatarID) + ", not owned; using 1");
+    g_AvatarID = 1;
+  }
+  g_CollectionStatus =
+      read(KEY_COLLECTION_STATUS_AVATAR_ID, STATUS_CLAIM_REWARD, STATUS_DONE, STATUS_NOT_COMPLETE);
+  const bool complete = static_cast<int>(g_CollectionAvatarID.size()) >= TOTAL_AVATAR;
+  if (!complete && g_CollectionStatus != STATUS_NOT_COMPLETE) {
+    repaired(KEY_COLLECTION_STATUS_AVATAR_ID, "says complete for an incomplete collection");
+    g_CollectionStatus = STATUS_NOT_COMPLETE;
+  } else if (complete && g_CollectionStatus == STATUS_NOT_COMPLETE) {
+    // The last purchase's state change did not reach the disk.
+    g_CollectionStatus = STATUS_CLAIM_REWARD;
+  }
+  g_NumberMatch = read(KEY_NUMBER_MATCH, 0, kMax, 0);
+  g_NumberMatchWin = read(KEY_NUMBER_MATCH_WIN, 0, kMax, 0);
+  if (g_NumberMatchWin > g_NumberMatch) {
+    repaired(KEY_NUMBER_MATCH_WIN, "counts more wins than matches; as many as the matches");
+    g_NumberMatchWin = g_NumberMatch;
+  }
+  g_BestWin = read(KEY_BEST_WIN, 0, kMax, 0);
+  g_BestClimbingTower = read(KEY_BEST_CLIMBING_TOWER, 1, MAX_RANK_CLIMBING_TOWER, 1);
+  g_NickName = CleanNickName(Prefs::GetString(KEY_NICK_NAME, DEFAULT_NICK_NAME));
+  if (g_NickName.empty()) g_NickName = DEFAULT_NICK_NAME;
+  g_Level = read(KEY_LEVEL, 1, kMax, 1);
+  g_Exp = read(KEY_EXP, 0, kMax, 0);
+  if (g_Exp >= GetMaxExp(g_Level)) {
+    // Enough to leave the level is never stored: the level-up takes it.
+    repaired(KEY_EXP, "holds " + std::to_string(g_Exp) + ", enough to leave level " +
+                          std::to_string(g_Level) + "; one short of it");
+    g_Exp = GetMaxExp(g_Level) - 1;
+  }
+  m_NumCLTour = read(KEY_NUMBER_CL_TOUR, 0, kMax, 0);
   BuildShopItems();
 }
 
@@ -117,11 +151,11 @@ int PlayerInfoController::GetMaxExp(int level) {
 }
 
 void PlayerInfoController::AddExp(int gain) {
-  g_Exp += gain;
+  g_Exp = engine::SaturatingAdd(g_Exp, gain);
   const int threshold = GetMaxExp(g_Level);
   // At most one level a match, however much was earned.
   if (g_Exp >= threshold) {
-    ++g_Level;
+    g_Level = engine::SaturatingIncrement(g_Level);
     Prefs::SetInt(KEY_LEVEL, g_Level);
     g_Exp = std::max(0, g_Exp - threshold);
   }
@@ -129,11 +163,11 @@ void PlayerInfoController::AddExp(int gain) {
 }
 
 void PlayerInfoController::HandleStatistic(int mode, int64_t goldChange) {
-  ++g_NumberMatch;
+  g_NumberMatch = engine::SaturatingIncrement(g_NumberMatch);
   Prefs::SetInt(KEY_NUMBER_MATCH, g_NumberMatch);
   int gain = 1;
   if (goldChange > 0) {
-    ++g_NumberMatchWin;
+    g_NumberMatchWin = std::min(g_NumberMatch, engine::SaturatingIncrement(g_NumberMatchWin));
     Prefs::SetInt(KEY_NUMBER_MATCH_WIN, g_NumberMatchWin);
     if (goldChange > g_BestWin) {
       // The record is a 32-bit number: a larger gain is kept as the largest it can hold.
@@ -174,7 +208,7 @@ void PlayerInfoController::HandleStatisticClimbingTower(int floor) {
 }
 
 void PlayerInfoController::IncrementNumCLTour() {
-  ++m_NumCLTour;
+  m_NumCLTour = engine::SaturatingIncrement(m_NumCLTour);
   Prefs::SetInt(KEY_NUMBER_CL_TOUR, m_NumCLTour);
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/saturating.hpp"
 #include "engine/singleton.hpp"
+#include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
 #include "services/config.hpp"
@@ -17,6 +19,16 @@
 using platform::Prefs;
 
 namespace {
+
+// A count of things given at most `max` times: past it, as many as were allowed (nothing more is
+// given); below 0 or no number, none.
+int ReadCountUpTo(const char* key, int max) {
+  const int64_t n = Prefs::GetIntInRange(key, 0, std::numeric_limits<int64_t>::max(), 0);
+  if (n <= max) return static_cast<int>(n);
+  logger::Warn(std::string("PlayerRole: \"") + key + "\" holds " + std::to_string(n) +
+               ", more than " + std::to_string(max) + "; using " + std::to_string(max));
+  return max;
+}
 
 // Amounts have no upper limit but must not wrap around.
 template <class T>
@@ -65,13 +77,17 @@ PlayerRole::PlayerRole() {
   InitGold();
   InitDiamond();
   InitEventTicketLetterCollection();
-  g_CountLauch = Prefs::GetInt(KEY_COUNT_LAUNCH, 0) + 1;
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // Counters stop at the largest int rather than wrap around.
+  g_CountLauch = engine::SaturatingIncrement(
+      static_cast<int>(Prefs::GetIntInRange(KEY_COUNT_LAUNCH, 0, kMax, 0)));
   Prefs::SetInt(KEY_COUNT_LAUNCH, g_CountLauch);
   g_CountNumberMatchForShowAds = 0;
-  g_CountMatchForControlDealCard = Prefs::GetInt(KEY_COUNT_CONTROL_DEAL_CARD, 0);
-  g_AidNum = Prefs::GetInt(KEY_AID, 0);
-  g_CountShowReview = Prefs::GetInt(KEY_SHOW_REVIEW, 0);
-  g_RemoveAds = Prefs::GetInt(KEY_REMOVE_ADS, 0);
+  g_CountMatchForControlDealCard =
+      static_cast<int>(Prefs::GetIntInRange(KEY_COUNT_CONTROL_DEAL_CARD, 0, kMax, 0));
+  g_AidNum = ReadCountUpTo(KEY_AID, Config::MAX_AID_NUM);
+  g_CountShowReview = ReadCountUpTo(KEY_SHOW_REVIEW, Config::MAX_SHOW_REVIEW_NUM);
+  g_RemoveAds = static_cast<int>(Prefs::GetIntInRange(KEY_REMOVE_ADS, 0, 1, 0));
   DumpSections::Set("wallet", [this] {
     return nlohmann::json{
         {"gold", m_lGold}, {"diamonds", m_Diamond}, {"tickets", m_TicketLetterCollection}};
@@ -157,28 +173,36 @@ void PlayerRole::CheckNewDay() {
   const int dayOfYear = today.DayOfYear();
   const int year = today.Year();
   g_NumberDayLastLogin = 0;
-  if (Prefs::GetInt(KEY_DAY_OF_YEAR, 0) == 0) {
+  // A day no calendar has, or a year past any real present, counts as no day at all (a first
+  // start): a stored year far ahead would otherwise read as the clock turned back, for ever.
+  int storedDay = static_cast<int>(Prefs::GetIntInRange(KEY_DAY_OF_YEAR, 0, 366, 0));
+  const int storedYear =
+      static_cast<int>(Prefs::GetIntInRange(KEY_YEAR, 1, platform::LatestPlausibleYear(), 0));
+  if (storedDay != 0 && storedYear == 0) {
+    logger::Warn("PlayerRole: the last login has a day but no readable year; a first start");
+    storedDay = 0;
+  }
+  if (storedDay == 0) {
     m_bNewDay = true;
     Prefs::SetInt(KEY_DAY_OF_YEAR, dayOfYear);
     Prefs::SetInt(KEY_YEAR, year);
-  } else if (dayOfYear == Prefs::GetInt(KEY_DAY_OF_YEAR, 0) && year == Prefs::GetInt(KEY_YEAR, 0)) {
+  } else if (dayOfYear == storedDay && year == storedYear) {
     m_bNewDay = false;
     return;
-  } else if (std::pair(year, dayOfYear) <
-             std::pair(Prefs::GetInt(KEY_YEAR, 0), Prefs::GetInt(KEY_DAY_OF_YEAR, 0))) {
+  } else if (std::pair(year, dayOfYear) < std::pair(storedYear, storedDay)) {
     // A date before the last login is the device clock turned back, not a new day: the bonus
     // and the day's progress wait until the date passes the stored one.
     m_bNewDay = false;
     logger::Warn("The clock went back: today is day " + std::to_string(dayOfYear) + " of " +
-                 std::to_string(year) + ", the last login was day " +
-                 std::to_string(Prefs::GetInt(KEY_DAY_OF_YEAR, 0)) + " of " +
-                 std::to_string(Prefs::GetInt(KEY_YEAR, 0)) + "; no new day");
+                 std::to_string(year) + ", the last login was day " + std::to_string(storedDay) +
+                 " of " + std::to_string(storedYear) + "; no new day");
     return;
   } else {
     m_bNewDay = true;
   }
-  g_NumberDayLastLogin = (year - Prefs::GetInt(KEY_YEAR, 0)) * DAYS_PER_YEAR + dayOfYear -
-                         Prefs::GetInt(KEY_DAY_OF_YEAR, 0);
+  if (storedDay != 0) {
+    g_NumberDayLastLogin = (year - storedYear) * DAYS_PER_YEAR + dayOfYear - storedDay;
+  }
   Prefs::SetInt(KEY_DAY_OF_YEAR, dayOfYear);
   Prefs::SetInt(KEY_YEAR, year);
   OnNotifyNewDay.Invoke();

@@ -45,8 +45,6 @@ void TimeBonusController::Init() {
   g_DiamondBonus = kDiamonds;
   g_bFreePack = false;
   const DateTime now = TimeUtil::Now();
-  fTimerWaitPack =
-      (TimeUtil::ReadTimeStamp(TIMESTAMP_WAIT_PACK, TimeUtil::FirstTime()) - now).TotalSeconds();
   const int stored = Prefs::GetInt(KEY_CURRENT_PACK, 0);
   if ((stored >= 0 && stored < MAX_PACK_TIME_BONUS) || stored == NO_PACK) {
     g_CurrentPack = static_cast<uint8_t>(stored);
@@ -58,9 +56,19 @@ void TimeBonusController::Init() {
   }
   bRefresh = false;
   g_bValidCurrentPack = g_CurrentPack < MAX_PACK_TIME_BONUS;
-  fTimerWaitRefresh =
-      (TimeUtil::ReadTimeStamp(TIMESTAMP_REFRESH_TIME_BONUS, TimeUtil::FirstTime()) - now)
-          .TotalSeconds();
+  // A deadline is never further than the wait that set it: one written from a wrong clock
+  // heals by the next claim or midnight instead of blocking the packs for years.
+  fTimerWaitPack = ClampedWait(TIMESTAMP_WAIT_PACK, now, g_CurrentPack * WAIT_PER_PACK);
+  fTimerWaitRefresh = ClampedWait(TIMESTAMP_REFRESH_TIME_BONUS, now, SECONDS_PER_DAY);
+}
+
+double TimeBonusController::ClampedWait(const char* key, const DateTime& now, double longest) {
+  const double wait = (TimeUtil::ReadTimeStamp(key, TimeUtil::FirstTime()) - now).TotalSeconds();
+  if (wait <= longest) return wait;
+  logger::Warn(std::string("TimeBonusController: \"") + key + "\" is " + std::to_string(wait) +
+               " s away, more than the longest wait of " + std::to_string(longest) + " s; " +
+               "waiting that long instead");
+  return longest;
 }
 
 void TimeBonusController::Update(float delta) {

@@ -9,6 +9,8 @@
 // wait half an hour longer than the one before. A rewarded video skips the current wait; at
 // local midnight (trusted clock) the sequence starts again from the first pack. The timers run
 // on frame time; the stamps of when they end are stored so that a relaunch picks them up.
+class DateTime;
+
 class TimeBonusController {
  public:
   static constexpr int MAX_PACK_TIME_BONUS = 5;
@@ -53,4 +55,6 @@ class TimeBonusController {
 
  private:
   void Restart();
+  // Seconds until the stamp under `key`, at most `longest` (logged when cut).
+  static double ClampedWait(const char* key, const DateTime& now, double longest);
 };

@@ -103,20 +103,45 @@ void TimeUtil::RequestTimeGoogle() {
                      });
 }
 
-void TimeUtil::OnTimeGoogle(const platform::WebResponse& response) {
-  m_bRequestFinished = true;
+std::optional<DateTime> TimeUtil::NetworkTime(const platform::WebResponse& response,
+                                              std::string& why) {
+  if (!response.ok) {
+    why = response.error.empty() ? "no answer" : response.error;
+    return std::nullopt;
+  }
+  // An error page's date is some server's clock, not necessarily the time server's.
+  if (response.status < 200 || response.status > 299) {
+    why = "the answer is status " + std::to_string(response.status);
+    return std::nullopt;
+  }
+  const int dates = response.HeaderCount("date");
   const auto header = response.Header("date");
-  if (!header || header->empty()) {
-    hasTimeGoogle = false;
-    logger::Info("TimeUtil: no network time (" +
-                 (response.ok ? std::string("no date header") : response.error) + ")");
-    return;
+  if (dates != 1 || !header || header->empty()) {
+    why = dates == 0 || !header || header->empty() ? "no date header"
+                                                   : std::to_string(dates) + " date headers";
+    return std::nullopt;
   }
   // A date that does not parse says nothing about the time: the same as no answer.
   const auto network = DateTime::ParseHttpDate(*header);
   if (!network) {
+    why = "the date header is not a web date";
+    return std::nullopt;
+  }
+  if (!platform::IsPlausibleUtcMicros(network->UnixMicros())) {
+    why = "the date " + network->ToIsoString() + " is before this version or more than " +
+          std::to_string(platform::PLAUSIBLE_YEARS) + " years after it";
+    return std::nullopt;
+  }
+  return network;
+}
+
+void TimeUtil::OnTimeGoogle(const platform::WebResponse& response) {
+  m_bRequestFinished = true;
+  std::string why;
+  const auto network = NetworkTime(response, why);
+  if (!network) {
     hasTimeGoogle = false;
-    logger::Warn("TimeUtil: the date header of the time server is not a web date; ignored");
+    logger::Info("TimeUtil: no network time (" + why + ")");
     return;
   }
   GoogleTimeGMT = *network;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scheduler.hpp"
@@ -59,6 +60,12 @@ class TimeUtil {
 
   // The application's pause (true) and resume (false) notifications.
   void OnApplicationPause(bool paused);
+
+  // The time an answer of the time server gives: only from a 2xx answer with exactly one date
+  // header, in the web date form, within the plausible years (platform::IsPlausibleUtcMicros).
+  // Nothing otherwise, with the reason in `why`.
+  static std::optional<DateTime> NetworkTime(const platform::WebResponse& response,
+                                             std::string& why);
 
   // The network request has been answered (with a time or not).
   bool IsRequestFinished() const { return m_bRequestFinished; }

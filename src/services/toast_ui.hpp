@@ -36,6 +36,9 @@ class ToastUI {
   const std::string& Text() const;
 
  private:
+  static float DefaultHeight();
+  void PlaceClearOfCards();
+
   engine::Node* root_ = nullptr;
   engine::ActionHandle hide_;
 };

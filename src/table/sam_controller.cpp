@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/random.hpp"
+#include "engine/saturating.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
@@ -174,7 +175,8 @@ void SamController::ShowButtonStart(bool show) {
 
 void SamController::DealCard() {
   PlayerRole& role = Singleton<PlayerRole>::Instance();
-  role.g_CountMatchForControlDealCard += 1;
+  role.g_CountMatchForControlDealCard =
+      engine::SaturatingIncrement(role.g_CountMatchForControlDealCard);
   platform::Prefs::SetInt(PlayerRole::KEY_COUNT_CONTROL_DEAL_CARD,
                           role.g_CountMatchForControlDealCard);
   bool help = false;

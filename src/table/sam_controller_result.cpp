@@ -13,6 +13,7 @@
 #include "services/daily_mission_manager.hpp"
 #include "services/effect_claim_reward_ui.hpp"
 #include "services/format_number.hpp"
+#include "services/match_wins.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
@@ -109,6 +110,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
   const SamPlayer* local = Player(0);
   Singleton<PlayerInfoController>::Instance().HandleStatistic(m_Mode,
                                                               local ? local->g_lGoldChange : 0);
+  if (m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
 }
 
 void SamController::CalculateRank() {

@@ -2,6 +2,7 @@
 
 #include "engine/scene.hpp"
 #include "engine/singleton.hpp"
+#include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 #include "services/config.hpp"
 #include "services/resource_manager.hpp"
@@ -123,6 +124,11 @@ TEST_F(AppTest, ScreenshotOfTheLobbyIsDrawn) {
 // frame a second, a frame that changes nothing costs none, and any change costs exactly one.
 TEST_F(AppTest, TheIdleLobbyPresentsOnlyTheFramesItsCountdownNeeds) {
   options_.count_frames = true;
+  // Before 06:00 the letter event waits and its twinkling button is hidden: only the online
+  // reward's countdown changes the lobby.
+  before_boot_ = [] {
+    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-03-10T03:00:00"));
+  };
   Boot();
   Advance(10);  // the lobby is built and its opening animations are over
   ASSERT_EQ(app().main().m_GameState, GameState::HALL);

@@ -38,6 +38,33 @@ TEST_F(FeedbackTest, ToastFrameIsWiderThanItsTextBy120OrWithAnIconBy180) {
   EXPECT_FLOAT_EQ(toast.m_FrameGO->position.y, -0.2f * 720.f);
 }
 
+TEST_F(FeedbackTest, AToastMovesOffTheCardsInPlayAndBackWhenTheyAreGone) {
+  ToastUI& toast = *ToastUI::instance;
+  engine::Node* root = toast.m_FrameGO->Root();
+  // A row of cards across the toast's usual place (y = -144) and a second one below it.
+  engine::Node* row = root->CreateChild("CardsInPlay");
+  for (float y : {-144.f, -240.f}) {
+    for (int i = 0; i < 8; ++i) {
+      engine::Node* card = row->CreateChild("Card");
+      card->size = {76.f, 106.f};
+      card->position = {-300.f + 80.f * i, y};
+      card->Add<engine::Sprite>("card_id_" + std::to_string(i));
+    }
+  }
+  toast.Toast("Bài đánh không hợp lệ!");
+  const engine::Rect frame = toast.m_FrameGO->WorldRect();
+  for (const auto& card : row->children()) {
+    EXPECT_TRUE(frame.Intersect(card->WorldRect()).Empty()) << frame.bottom << " " << frame.top;
+  }
+  EXPECT_GT(frame.bottom, -360.f);
+  EXPECT_LT(frame.top, 360.f);
+
+  row->Destroy();
+  Advance(0.05);
+  toast.Toast("Bài đánh không hợp lệ!");
+  EXPECT_FLOAT_EQ(toast.m_FrameGO->position.y, -0.2f * 720.f);
+}
+
 TEST_F(FeedbackTest, ANewerToastIsNotHiddenByAnEarlierTimer) {
   ToastUI& toast = *ToastUI::instance;
   toast.Toast("một");

@@ -156,6 +156,7 @@ TEST_F(HallTest, AnUnlockLevelAboveThePlayersLocksTheModeWithItsToast) {
 TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   Prefs::SetInt(PlayerInfoController::KEY_LEVEL, 3);
   Prefs::SetInt(PlayerInfoController::KEY_EXP, 8);
+  Prefs::SetString(PlayerInfoController::KEY_COLLECTION_AVATAR_ID, "1#2#4");
   Prefs::SetInt(PlayerInfoController::KEY_AVATAR_ID, 4);
   BootLobby(true);
   HallPlayerInfo& card = *Hall().player_info();
@@ -175,6 +176,20 @@ TEST_F(HallTest, ThePlayerCardShowsTheWalletAndProfileAndFollowsTheirChanges) {
   PlayerInfoController& profile = Singleton<PlayerInfoController>::Instance();
   profile.SetNickName("Vua Bài");
   EXPECT_EQ(Text("PlayerInfo/Name"), "Vua Bài");
+  // What does not fit its box shrinks a little, then takes the short form; names only shrink.
+  const auto fits = [&](const std::string& path) {
+    auto* label = Hall().root()->FindComponent<engine::Label>(path);
+    return label->TextWidth() * label->node()->scale.x <= label->node()->Width() + 0.01f;
+  };
+  role.UpdateGold(123'456'789'012 - role.GetGold(), true);
+  EXPECT_EQ(Text("Gold/Amount"), "123.4B");
+  EXPECT_TRUE(fits("Gold/Amount"));
+  role.UpdateGold(25'000 - role.GetGold(), true);
+  EXPECT_EQ(Text("Gold/Amount"), "25.000");
+  EXPECT_FLOAT_EQ(Node("Gold/Amount")->scale.x, 1.f);
+  profile.SetNickName("WWWWWWWWWWWWWWWW");
+  EXPECT_EQ(Text("PlayerInfo/Name"), "WWWWWWWWWWWWWWWW");
+  EXPECT_TRUE(fits("PlayerInfo/Name"));
   profile.g_AvatarID = 9;
   profile.ChangeAvatar();
   EXPECT_EQ(card.m_AvatarSpr->sprite_name, "avatar_id_9");

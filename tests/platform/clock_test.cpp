@@ -134,12 +134,20 @@ TEST_F(UnbiasedClockTest, ADamagedAnchorFallsBackToTheDeviceClockWithOneLogLine)
 }
 
 TEST_F(UnbiasedClockTest, TheAnchorRoundTripsThroughItsText) {
-  const UnbiasedClock::Anchor anchor{"a1b2-c3", 123456789, -42};
+  const int64_t utc = clock().DeviceUtcMicros() + 42;
+  const UnbiasedClock::Anchor anchor{"a1b2-c3", 123456789, utc};
   const auto back = UnbiasedClock::ParseAnchor(UnbiasedClock::FormatAnchor(anchor));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->boot_id, "a1b2-c3");
   EXPECT_EQ(back->boot_micros, 123456789);
-  EXPECT_EQ(back->utc_micros, -42);
+  EXPECT_EQ(back->utc_micros, utc);
+  // Only a believable present is an anchor: not before this version, nor 50 years after it, nor
+  // a number whose reading would overflow.
+  for (const int64_t bad :
+       {int64_t{-42}, int64_t{0}, utc + int64_t{51} * 366 * 86400 * 1'000'000, INT64_MAX}) {
+    EXPECT_FALSE(UnbiasedClock::ParseAnchor(UnbiasedClock::FormatAnchor({"a1b2-c3", 1, bad})))
+        << bad;
+  }
 }
 
 }  // namespace

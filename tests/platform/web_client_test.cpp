@@ -24,6 +24,11 @@ class CurlWebClientTest : public test_support::FreshApp {
     server_.Serve("/missing", "Server: test\r\n");
     server_.Serve("/empty", "Date:\r\n");
     server_.Serve("/slow", "Date: Tue, 15 Nov 1994 08:12:31 GMT\r\n", 3.0);
+    server_.Serve("/error", "Date: Tue, 10 Mar 2026 02:00:00 GMT\r\n", 0,
+                  "500 Internal Server Error");
+    server_.Serve("/twice",
+                  "Date: Tue, 10 Mar 2026 02:00:00 GMT\r\nDate: Fri, 31 Dec 9999 23:59:59 GMT\r\n");
+    server_.Serve("/now", "Date: Tue, 10 Mar 2026 02:00:00 GMT\r\n");
   }
 
   // One request through the real client; the completion as the frame loop received it.
@@ -46,6 +51,23 @@ TEST_F(CurlWebClientTest, ExposesTheResponseHeadersByNameInAnyCase) {
   EXPECT_EQ(r->Header("date"), "Tue, 15 Nov 1994 08:12:31 GMT");
   EXPECT_EQ(r->Header("Date"), "Tue, 15 Nov 1994 08:12:31 GMT");
   EXPECT_EQ(r->Header("content-length"), "2");
+}
+
+// The status and every repeat of a header reach the game, for it to judge the answer.
+TEST_F(CurlWebClientTest, TheStatusAndRepeatedHeadersAreReported) {
+  struct Case {
+    const char* path;
+    long status;
+    int dates;
+  };
+  for (const Case& c : {Case{"/now", 200, 1}, Case{"/error", 500, 1}, Case{"/twice", 200, 2},
+                        Case{"/missing", 200, 0}}) {
+    SCOPED_TRACE(c.path);
+    const auto r = Fetch(c.path, 4.0);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_EQ(r->HeaderCount("Date"), c.dates);
+  }
 }
 
 TEST_F(CurlWebClientTest, MissingAndEmptyHeadersAreToldApart) {

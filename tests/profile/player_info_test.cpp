@@ -70,6 +70,9 @@ TEST_F(PlayerInfoTest, ExperienceGainsAtMostOneLevelAMatch) {
     Prefs::SetInt(PIC::KEY_LEVEL, c.level);
     Prefs::SetInt(PIC::KEY_EXP, c.exp);
     PIC& p = Fresh();
+    // 30 at level 1 is no stored state (the load repairs it), but a gain may bring it about.
+    p.g_Level = c.level;
+    p.g_Exp = c.exp;
     p.HandleStatistic(c.mode, c.gold);
     EXPECT_EQ(p.g_Level, c.want_level);
     EXPECT_EQ(p.g_Exp, c.want_exp);

@@ -43,7 +43,7 @@ void HeadlessApp::BootWith(bool keep_store, std::optional<int64_t> device_utc_mi
   // A relaunch is a fresh process: nothing survives but the store.
   FreshApp::SetUp();
   for (const auto& [key, value] : kept) {
-    if (const int* i = std::get_if<int>(&value)) platform::Prefs::SetInt(key, *i);
+    if (const int64_t* i = std::get_if<int64_t>(&value)) platform::Prefs::SetInt(key, *i);
     if (const float* f = std::get_if<float>(&value)) platform::Prefs::SetFloat(key, *f);
     if (const auto* s = std::get_if<std::string>(&value)) platform::Prefs::SetString(key, *s);
   }

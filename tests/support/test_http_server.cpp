@@ -40,9 +40,9 @@ TestHttpServer::~TestHttpServer() {
 }
 
 void TestHttpServer::Serve(const std::string& path, const std::string& headers,
-                           double delay_seconds) {
+                           double delay_seconds, const std::string& status) {
   std::lock_guard<std::mutex> lock(mutex_);
-  answers_[path] = {headers, delay_seconds};
+  answers_[path] = {headers, delay_seconds, status};
 }
 
 std::string TestHttpServer::Url(const std::string& path) const {
@@ -95,9 +95,9 @@ void TestHttpServer::Respond(int fd) {
       return;
     }
   }
-  const std::string response =
-      std::string(known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + answer.headers +
-      "Content-Length: 2\r\nConnection: close\r\n\r\nok";
+  const std::string response = "HTTP/1.1 " +
+                               (known ? answer.status : std::string("404 Not Found")) + "\r\n" +
+                               answer.headers + "Content-Length: 2\r\nConnection: close\r\n\r\nok";
   for (size_t sent = 0; sent < response.size();) {
     const ssize_t n = send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) break;

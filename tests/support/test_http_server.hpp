@@ -12,8 +12,9 @@
 namespace test_support {
 
 // A small HTTP server on 127.0.0.1 (a port of its own) for the web client's tests. Each path
-// answers "200 OK" with the given header lines after an optional delay; other paths get 404.
-// One thread per connection; destruction cuts every delay short and joins them all.
+// answers with its status ("200 OK" unless told) and the given header lines after an optional
+// delay; other paths get 404. One thread per connection; destruction cuts every delay short and
+// joins them all.
 class TestHttpServer {
  public:
   TestHttpServer();
@@ -22,7 +23,9 @@ class TestHttpServer {
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
   // `headers`: complete lines, each ending in "\r\n" ("Date: Tue, 15 Nov 1994 08:12:31 GMT\r\n").
-  void Serve(const std::string& path, const std::string& headers, double delay_seconds = 0);
+  // `status`: the status line's code and reason ("500 Internal Server Error").
+  void Serve(const std::string& path, const std::string& headers, double delay_seconds = 0,
+             const std::string& status = "200 OK");
   std::string Url(const std::string& path) const;
   int requests() const { return requests_.load(); }
 
@@ -30,6 +33,7 @@ class TestHttpServer {
   struct Reply {
     std::string headers;
     double delay_seconds = 0;
+    std::string status;
   };
   void Accept();
   void Respond(int fd);

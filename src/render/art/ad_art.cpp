@@ -69,6 +69,12 @@ Image Poster() {
     float x, y, r;
   } stars[] = {{560, 120, 18}, {905, 260, 14}, {600, 380, 12}, {470, 60, 10}, {940, 420, 16}};
   for (const auto& s : stars) p.FillStar(s.x, s.y, s.r, s.r * 0.35f, 4, 0, Hex(0xffffff, 0.9f));
+  // The clouds and rays spill past the rounded corners: cut the picture to its card.
+  Image mask(img.w, img.h);
+  Painter(mask).FillRoundRect(0, 0, w, h, 18, Hex(0xffffff));
+  for (size_t i = 3; i < img.rgba.size(); i += 4) {
+    img.rgba[i] = static_cast<uint8_t>(img.rgba[i] * mask.rgba[i] / 255);
+  }
   return img;
 }
 

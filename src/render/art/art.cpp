@@ -20,6 +20,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterResults(factory);
   RegisterTablePanels(factory);
   RegisterTower(factory);
+  RegisterEvent(factory);
 }
 
 }  // namespace render::art

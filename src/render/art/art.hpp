@@ -70,4 +70,8 @@ void RegisterTablePanels(SpriteFactory& factory);
 // revival and result pictures.
 void RegisterTower(SpriteFactory& factory);
 
+// The letter event: its button's two frames, the board's cell faces, the phrases' letter slots
+// and the in-match ticket bar.
+void RegisterEvent(SpriteFactory& factory);
+
 }  // namespace render::art

@@ -166,7 +166,8 @@ void RegisterInterface(SpriteFactory& f) {
     return Backdrop({0x8c1c13, 0x2b0505, 0.45f, 0.65f, 74, 74, 9, 0.07f, 0.7f, 0.45f});
   });
   f.Register("toast_frame", [](const std::string&) {
-    return Frame(120, 64, 26, Hex(0x140a06, 0.88f), Hex(0xf2c14e, 0.9f), 2, kNone);
+    return Frame(120, 64, 26, Hex(0x140a06), Hex(0xf2c14e), 2,
+                 kNone);  // opaque: it reads over any table
   });
   f.Register("panel_frame", [](const std::string&) {
     return Frame(160, 160, 28, Paint::Vertical(0, Hex(0x5a1410), 320, Hex(0x2e0806)), Hex(0xf2c14e),

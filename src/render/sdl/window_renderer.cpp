@@ -232,4 +232,9 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width
   return std::make_unique<WindowRenderer>(window, renderer);
 }
 
+bool ShowErrorDialog(const std::string& title, const std::string& message) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) ==
+         0;
+}
+
 }  // namespace render

@@ -1,4 +1,4 @@
-#include "rewards/reward_panel.hpp"
+#include "services/reward_panel.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,26 +44,6 @@ engine::Node* RewardPanel::Part(const std::string& path) const {
 void RewardPanel::Bind(const std::string& path, std::function<void()> action, engine::Node* from) {
   engine::Node* n = from ? from->Find(path) : Part(path);
   if (auto* button = n ? n->Get<engine::Button>() : nullptr) button->on_click = std::move(action);
-}
-
-void BarFill::Set(float amount) {
-  amount_ = std::clamp(amount, 0.f, 1.f);
-  engine::Node* back = node_->parent();
-  if (!back) return;
-  const float height = back->Height() - 2 * kInset;
-  // Below the width of its two rounded ends the bar would fold: it starts at that width.
-  const float full = back->Width() - 2 * kInset;
-  node_->stretch = false;
-  node_->anchor = {-0.5f, 0.f};
-  node_->pivot = {0.f, 0.5f};
-  node_->position = {kInset, 0.f};
-  node_->size = {std::max(height, full * amount_), height};
-  node_->SetActive(amount_ > 0.f);
-}
-
-BarFill* FindBarFill(engine::Node* root, const std::string& path) {
-  engine::Node* n = root ? root->Find(path) : nullptr;
-  return n ? n->GetOrAdd<BarFill>() : nullptr;
 }
 
 bool WholeSeconds::Changed(double seconds) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/bar_fill.hpp"
 #include "engine/node.hpp"
 #include "engine/widgets.hpp"
 #include "services/toast_ui.hpp"
@@ -38,21 +39,6 @@ class RewardPanel : public engine::Component {
  private:
   static engine::Node* Instantiate(const char* prefab, engine::Node* parent);
 };
-
-// The fill of a progress bar: a 9-sliced bar inside its parent (the bar's back) whose width
-// follows the amount, so that its rounded ends keep their shape at any length.
-class BarFill final : public engine::Component {
- public:
-  static constexpr float kInset = 3.f;  // between the back's edge and the fill
-  // 0 … 1 (clamped); nothing is drawn at 0.
-  void Set(float amount);
-  float amount() const { return amount_; }
-
- private:
-  float amount_ = 0.f;
-};
-// The bar fill at `path` below `root`, made one if it is not yet.
-BarFill* FindBarFill(engine::Node* root, const std::string& path);
 
 // A whole-second countdown written to a label only when its second changes.
 class WholeSeconds {
