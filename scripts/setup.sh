@@ -10,7 +10,8 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
 for arg in "$@"; do
   case "$arg" in
     --with-display) packages+=(xvfb xauth) ;;
-    --for-tests) packages+=(clang-format) ;;  # the format check
+    # the format check, and the checks of the installed desktop entry, metainfo and package
+    --for-tests) packages+=(clang-format desktop-file-utils appstream dpkg-dev) ;;
   esac
 done
 

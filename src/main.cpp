@@ -6,6 +6,7 @@
 
 #include "app/application.hpp"
 #include "app/headless_driver.hpp"
+#include "build_settings.hpp"
 #include "platform/log.hpp"
 #include "render/renderer.hpp"
 
@@ -13,19 +14,21 @@ namespace {
 
 void Usage(std::ostream& out) {
   out << "Usage: samloc [options]\n"
+         "The card game Sâm lốc against computer players, in a window.\n"
          "  --headless             run without a window or sound, driven by --script\n"
          "  --script FILE          headless command file, one JSON command a line (- for stdin)\n"
-         "  --data-dir DIR         where the save and the log live\n"
-         "                         (default $XDG_DATA_HOME/samloc or ~/.local/share/samloc)\n"
+         "  --data-dir DIR         save and log folder (default ~/.local/share/samloc)\n"
          "  --seed N               seed the random generator (repeatable runs)\n"
-         "  --width W --height H   window size, or the headless screen size (default 1280x720)\n"
+         "  --width W              window width, or the headless screen width (default 1280)\n"
+         "  --height H             window height, or the headless screen height (default 720)\n"
          "  --fullscreen           start in full screen (F11 toggles)\n"
          "  --clock ISO            headless: start the device clock at this local time\n"
          "  --offline              headless: the device has no network\n"
          "  --boot-id ID           headless: the device's boot id (default: a new boot each run)\n"
          "  --count-frames         headless: count the frames a window would present (dump)\n"
          "  --assets DIR           the game's assets folder\n"
-         "  --help                 this text\n";
+         "  --version              print the version and exit\n"
+         "  --help                 print this text and exit\n";
 }
 
 bool ParseInt(const char* s, long long& out) {
@@ -52,6 +55,9 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       Usage(std::cout);
       return 0;
+    } else if (arg == "--version") {
+      std::cout << "samloc " << build_settings::kVersion << "\n";
+      return 0;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--script") {
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
         return std::cerr << "samloc: bad " << arg << "\n", 2;
       }
       (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
+      options.size_given = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--clock") {

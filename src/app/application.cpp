@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/window_state.hpp"
 #include "build_settings.hpp"
 #include "engine/input.hpp"
 #include "engine/prefab.hpp"
@@ -68,11 +69,14 @@ std::string DefaultDataDir() {
 std::string FindAssets(const std::string& wanted) {
   if (!wanted.empty()) return wanted;
   if (const char* env = std::getenv("SAMLOC_ASSETS_DIR"); env && *env) return env;
-  // Next to an installed program first, then the source tree it was built from.
+  // Where an installed program keeps them (<prefix>/share/samloc beside <prefix>/bin, wherever
+  // the prefix is), next to the program, then the source tree it was built from.
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
+    const fs::path dir = exe.parent_path();
+    for (const fs::path& p :
+         {dir / ".." / "share" / "samloc", dir / "assets", dir / ".." / "assets"}) {
       if (fs::exists(p / "Game" / "Scene" / "Main.json")) return fs::weakly_canonical(p).string();
     }
   }
@@ -166,8 +170,15 @@ bool Application::Boot(std::string& error) {
   if (options_.headless) {
     renderer_ = render::MakeNullRenderer(options_.width, options_.height);
   } else {
-    renderer_ = render::MakeWindowRenderer("Sâm Lốc", options_.width, options_.height,
-                                           options_.fullscreen, error);
+    // The window comes back as the last run left it, unless the command line says otherwise.
+    render::WindowGeometry wanted;
+    if (const auto stored = window_state::Load()) wanted = *stored;
+    if (options_.size_given || !window_state::Load()) {
+      wanted.w = options_.width;
+      wanted.h = options_.height;
+    }
+    if (options_.fullscreen) wanted.fullscreen = true;
+    renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
     if (!renderer_) return false;
   }
   if (!render::Fonts::Get().Available()) {
@@ -178,6 +189,7 @@ bool Application::Boot(std::string& error) {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
   const std::string assets = FindAssets(options_.assets_dir);
+  logger::Info("Assets: " + assets);
   engine::Prefabs::SetAssetsDir(assets);
   render::SpriteFactory::Get().Reset();
   render::SpriteFactory::Get().SetAssetsDir(assets);
@@ -380,6 +392,7 @@ int Application::RunWindowed() {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     due = std::max(due + period, now);
   }
+  if (const auto geometry = renderer_->Geometry()) window_state::Save(*geometry);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   logger::Info("Frames: " + std::to_string(frames_) + " stepped, " +
                std::to_string(frames_presented_) + " presented in " + std::to_string(seconds) +

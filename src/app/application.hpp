@@ -24,6 +24,7 @@ struct AppOptions {
   std::string assets_dir;  // empty: found next to the program or in the source tree
   std::optional<uint64_t> seed;
   int width = 1280, height = 720;
+  bool size_given = false;  // --width or --height: the stored window size is not used
   bool fullscreen = false;
   std::string clock;     // headless: the fake device clock's start (local ISO time)
   std::string boot_id;   // headless: the fake boot's id; empty: a fresh boot each run

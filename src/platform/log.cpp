@@ -1,9 +1,10 @@
 #include "platform/log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -13,6 +14,7 @@ namespace {
 struct State {
   std::shared_ptr<spdlog::logger> log;
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
+  std::shared_ptr<spdlog::sinks::sink> file;
   Observer observer;
   std::mutex observer_mutex;
 
@@ -67,14 +69,25 @@ void Error(std::string_view message) {
   Write(Level::kError, message);
 }
 
-void OpenFile(const std::string& path) {
+void OpenFile(const std::string& path, size_t max_bytes, size_t max_files) {
   try {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, max_bytes, max_files);
     file->set_level(spdlog::level::debug);
+    CloseFile();
+    S().file = file;
     S().log->sinks().push_back(file);
   } catch (const spdlog::spdlog_ex& e) {
     Warn(std::string("Cannot open the log file ") + path + ": " + e.what());
   }
+}
+
+void CloseFile() {
+  State& s = S();
+  if (!s.file) return;
+  s.file->flush();
+  auto& sinks = s.log->sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), s.file), sinks.end());
+  s.file.reset();
 }
 
 void SetConsoleLevel(Level level) {

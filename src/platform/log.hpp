@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,16 @@ void Info(std::string_view message);
 void Warn(std::string_view message);
 void Error(std::string_view message);
 
-// Adds a file sink at `path` (created if missing); earlier lines stay on standard error only.
-void OpenFile(const std::string& path);
+// The log file is rotated so that it never grows without end: past `max_bytes` it becomes
+// "<name>.1.<ext>", the older ones move up, and the oldest beyond `max_files` is dropped.
+inline constexpr size_t kLogFileBytes = 1024 * 1024;
+inline constexpr size_t kLogFiles = 3;
+// Writes to the file at `path` from now on (created if missing; instead of any file opened
+// before); earlier lines stay on standard error only.
+void OpenFile(const std::string& path, size_t max_bytes = kLogFileBytes,
+              size_t max_files = kLogFiles);
+// Stops writing to the file.
+void CloseFile();
 // Quiet standard error (headless runs keep their stdout/stderr for the script protocol).
 void SetConsoleLevel(Level level);
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/draw_list.hpp"
 #include "render/input_event.hpp"
+#include "render/window_geometry.hpp"
 
 namespace render {
 
@@ -26,6 +28,8 @@ class Renderer {
   // shown again): the next frame must be drawn even if the scene did not change.
   virtual bool TakeDamage() { return false; }
   virtual void ToggleFullscreen() {}
+  // Where the window is and whether it is in full screen (windowed renderers only).
+  virtual std::optional<WindowGeometry> Geometry() const { return std::nullopt; }
 };
 
 inline std::vector<InputEvent> Renderer::WaitEvents(int) {
@@ -35,10 +39,11 @@ inline std::vector<InputEvent> Renderer::WaitEvents(int) {
 // No output at all: headless runs and tests.
 std::unique_ptr<Renderer> MakeNullRenderer(int width = 1280, int height = 720);
 
-// A resizable window with an accelerated renderer where one exists. Null with `error` set when
-// no display can be opened.
-std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
-                                             bool fullscreen, std::string& error);
+// A resizable window with an accelerated renderer where one exists, at `wanted` made to fit on
+// its display (centred when not positioned). Null with `error` set when no display can be
+// opened.
+std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const WindowGeometry& wanted,
+                                             std::string& error);
 
 // A modal error box with an OK button, for a game that cannot start; false when there is no
 // display to show it on (the caller has logged the reason anyway).

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "build_settings.hpp"
 #include "rules/card.hpp"
 #include "rules/sam_ai_fight.hpp"
 #include "rules/sam_analyser.hpp"
@@ -263,7 +264,30 @@ Answer Handle(const std::string& line) {
 
 }  // namespace
 
-int main() {
+void Usage(std::ostream& out) {
+  out << "Usage: samrules [options] < requests.jsonl\n"
+         "Answers rule queries of the game Sâm lốc, one JSON request a line on standard input,\n"
+         "one JSON answer a line on standard output (ops: sort, classify, check, analyser,\n"
+         "instant, lead, follow, can_pass, suggest, notify_sam, group).\n"
+         "  --version              print the version and exit\n"
+         "  --help                 print this text and exit\n";
+}
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage(std::cout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "samrules " << build_settings::kVersion << "\n";
+      return 0;
+    }
+    std::cerr << "samrules: unknown option " << arg << "\n";
+    Usage(std::cerr);
+    return 2;
+  }
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -34,11 +35,12 @@ TEST(WindowRenderer, ADriverThatDrawsNowhereIsNoDisplayUnlessItWasAskedFor) {
 
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
-  EXPECT_NE(render::MakeWindowRenderer("test", 320, 180, false, error), nullptr) << error;
+  EXPECT_NE(render::MakeWindowRenderer("test", {0, 0, 640, 360, false, false}, error), nullptr)
+      << error;
 
   unsetenv("SDL_VIDEODRIVER");
   error.clear();
-  auto window = render::MakeWindowRenderer("test", 320, 180, false, error);
+  auto window = render::MakeWindowRenderer("test", {0, 0, 640, 360, false, false}, error);
   if (window) {
     const std::string used = SDL_GetCurrentVideoDriver();
     ASSERT_NE(used, "offscreen");
@@ -46,6 +48,27 @@ TEST(WindowRenderer, ADriverThatDrawsNowhereIsNoDisplayUnlessItWasAskedFor) {
     GTEST_SKIP() << "this machine has a display without X11 or Wayland: " << used;
   }
   EXPECT_EQ(error.rfind("display: ", 0), 0u) << error;
+}
+
+// A remembered window larger than the display, or off it, opens fitted to the display.
+TEST(WindowRenderer, AWindowLargerThanTheDisplayOpensFittedToIt) {
+  EnvGuard driver("SDL_VIDEODRIVER");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto window = render::MakeWindowRenderer("test", {9000, 9000, 5000, 4000, true, false}, error);
+  ASSERT_NE(window, nullptr) << error;
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display), 0) << SDL_GetError();
+  const auto g = window->Geometry();
+  ASSERT_TRUE(g);
+  EXPECT_LE(g->w, display.w);
+  EXPECT_LE(g->h, display.h);
+  EXPECT_GE(g->w, std::min(render::kMinWindowWidth, display.w));
+  EXPECT_FALSE(g->fullscreen);
+  window->ToggleFullscreen();
+  EXPECT_TRUE(window->Geometry()->fullscreen);
+  // Full screen keeps the size to come back to.
+  EXPECT_EQ(window->Geometry()->w, g->w);
 }
 
 }  // namespace

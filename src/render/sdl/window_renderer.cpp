@@ -43,10 +43,13 @@ int32_t KeyOf(SDL_Keycode k) {
 
 class WindowRenderer final : public Renderer {
  public:
-  WindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
+  WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, const WindowGeometry& windowed)
       : window_(window),
         renderer_(renderer),
-        drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::Prescale::kSteady)) {}
+        drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::Prescale::kSteady)),
+        windowed_(windowed) {
+    NoteWindowed();
+  }
   ~WindowRenderer() override {
     drawer_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -77,6 +80,12 @@ class WindowRenderer final : public Renderer {
     damaged_ = true;
   }
 
+  std::optional<WindowGeometry> Geometry() const override {
+    WindowGeometry g = windowed_;
+    g.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return g;
+  }
+
   std::vector<InputEvent> PollEvents() override {
     std::vector<InputEvent> out;
     SDL_Event e;
@@ -99,6 +108,19 @@ class WindowRenderer final : public Renderer {
   }
 
  private:
+  // The place and size to come back to: those of the plain window, not of full screen or of a
+  // minimised or maximised one.
+  void NoteWindowed() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED |
+                 SDL_WINDOW_MAXIMIZED)) {
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    windowed_.positioned = true;
+  }
+
   void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
       case SDL_QUIT:
@@ -119,7 +141,11 @@ class WindowRenderer final : public Renderer {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             damaged_ = true;
+            NoteWindowed();
             out.push_back(InputEvent(InputEvent::Kind::kResize));
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            NoteWindowed();
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -188,12 +214,32 @@ class WindowRenderer final : public Renderer {
   std::unique_ptr<SdlDrawer> drawer_;
   float canvas_w_ = 1280, canvas_h_ = 720;
   bool damaged_ = true;
+  WindowGeometry windowed_;
 };
+
+// The usable area of the display the window is (mostly) on: the one holding its centre, else
+// the first.
+DisplayRect DisplayFor(const WindowGeometry& g) {
+  int index = 0;
+  if (g.positioned) {
+    const SDL_Point centre{g.x + g.w / 2, g.y + g.h / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) {
+        index = i;
+        break;
+      }
+    }
+  }
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(index, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
 
 }  // namespace
 
-std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width, int height,
-                                             bool fullscreen, std::string& error) {
+std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const WindowGeometry& wanted,
+                                             std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("display: ") + SDL_GetError();
     return nullptr;
@@ -209,16 +255,19 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A remembered window may no longer fit: another display, a lower resolution.
+  const WindowGeometry g = FitToDisplay(wanted, DisplayFor(wanted));
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (g.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = g.positioned ? g.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = g.positioned ? g.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, g.w, g.h, flags);
   if (!window) {
     error = std::string("display: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 640, 360);
+  SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -229,7 +278,7 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, int width
     return nullptr;
   }
   SDL_DisableScreenSaver();  // a card game is watched, not typed at
-  return std::make_unique<WindowRenderer>(window, renderer);
+  return std::make_unique<WindowRenderer>(window, renderer, g);
 }
 
 bool ShowErrorDialog(const std::string& title, const std::string& message) {
