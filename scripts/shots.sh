@@ -23,6 +23,7 @@ for s in scripts/headless/*.jsonl; do
   data=$(mktemp -d)
   seed=1; clock=2026-12-22T10:00:00
   [ "$name" = table_results ] && seed=24
+  [ "$name" = event ] && seed=2
   if [ -f "scripts/headless/${name}_setup.jsonl" ]; then
     run "${name}_setup" "$data" "$seed" "$clock"
     clock=2026-12-22T10:01:00

@@ -4,7 +4,6 @@
 #include "engine/multicast.hpp"
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
-#include "services/reward_panel.hpp"
 
 // The small ticket-progress widget of the classic table and the tower: a ticket, a bar of the
 // points towards the next ticket and their count. A match that earns a ticket fills the bar

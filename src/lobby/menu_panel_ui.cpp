@@ -1,6 +1,7 @@
 #include "lobby/menu_panel_ui.hpp"
 
 #include "engine/singleton.hpp"
+#include "services/global_controller.hpp"
 #include "services/main.hpp"
 #include "services/resource_manager.hpp"
 
@@ -12,6 +13,12 @@ MenuPanelUI::MenuPanelUI(engine::Node* parent) {
   if (m_BtnClose) m_BtnClose->on_click = [this] { Hide(); };
   m_BtnQuit = m_Panel->FindComponent<engine::Button>("Frame/BtnQuit");
   if (m_BtnQuit) m_BtnQuit->on_click = [this] { OnQuit(); };
+  if (auto* rules = m_Panel->FindComponent<engine::Button>("Frame/BtnRules")) {
+    rules->on_click = [this] {
+      Hide();
+      if (GlobalController::instance) GlobalController::instance->ShowRules();
+    };
+  }
   m_Sound = std::make_unique<SoundController>(
       m_Panel->FindComponent<engine::Slider>("Frame/SoundRow/Slider"));
   m_Music = std::make_unique<MusicController>(

@@ -22,6 +22,7 @@
 #include "services/panel_commands.hpp"
 #include "services/player_role.hpp"
 #include "services/resource_manager.hpp"
+#include "services/rules_panel_ui.hpp"
 #include "services/shop_panel_ui.hpp"
 #include "services/toast_ui.hpp"
 
@@ -62,6 +63,7 @@ GlobalController::GlobalController(engine::Node* parent) {
   // Drawing order follows creation: the checkout sits over the shop.
   m_DailyBonusPanel = std::make_unique<DailyBonusController>(m_Root);
   m_ShopPanel = std::make_unique<ShopPanelUI>(m_Root);
+  m_RulesPanel = std::make_unique<RulesPanelUI>(m_Root);
   m_RateAppPanel = Singleton<ResourceManager>::Instance().Instantiate(kRateAppPrefab, m_Root);
   m_Checkout = std::make_unique<CheckoutUI>(m_Root);
 
@@ -129,6 +131,11 @@ void GlobalController::RegisterOpeners() {
   panel_commands::Register("shop", shop(false));
   panel_commands::Register("shop_diamond", shop(false));
   panel_commands::Register("shop_gold", shop(true));
+  panel_commands::Register("rules", []() -> std::string {
+    if (!instance) return "no panel holder";
+    instance->ShowRules();
+    return "";
+  });
   panel_commands::Register("daily_bonus", []() -> std::string {
     if (!instance || !instance->m_DailyBonusPanel) return "no panel holder";
     instance->m_DailyBonusPanel->Show();
@@ -230,6 +237,14 @@ int GlobalController::LitStars() const {
   return lit;
 }
 
+void GlobalController::ShowRules() {
+  if (m_RulesPanel) m_RulesPanel->Show();
+}
+
+bool GlobalController::RulesShowing() const {
+  return m_RulesPanel && m_RulesPanel->Showing();
+}
+
 void GlobalController::AddHeldPanel(std::function<bool()> showing, std::function<void()> close) {
   m_HeldPanels.push_back({std::move(showing), std::move(close)});
 }
@@ -239,7 +254,7 @@ bool GlobalController::HasOpenPanel() const {
     if (p.showing()) return true;
   }
   return (m_Checkout && m_Checkout->Showing()) || (m_ShopPanel && m_ShopPanel->Showing()) ||
-         RateAppShowing() || (m_DailyBonusPanel && m_DailyBonusPanel->Showing());
+         RulesShowing() || RateAppShowing() || (m_DailyBonusPanel && m_DailyBonusPanel->Showing());
 }
 
 bool GlobalController::CloseTopPanel() {
@@ -248,6 +263,8 @@ bool GlobalController::CloseTopPanel() {
   } else if (RateAppShowing()) {
     // Once a star is chosen the prompt closes by itself.
     if (!m_bClickedStarRateApp) HideRateAppPanel();
+  } else if (RulesShowing()) {
+    m_RulesPanel->Hide();
   } else if (m_ShopPanel && m_ShopPanel->Showing()) {
     m_ShopPanel->Hide();
   } else if (auto held = std::find_if(m_HeldPanels.begin(), m_HeldPanels.end(),

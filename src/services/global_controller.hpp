@@ -11,6 +11,7 @@
 
 class CheckoutUI;
 class DailyBonusController;
+class RulesPanelUI;
 class ShopPanelUI;
 
 // The holder of the panels every screen can reach: the daily bonus, the shop (with the store's
@@ -26,6 +27,7 @@ class GlobalController {
 
   std::unique_ptr<DailyBonusController> m_DailyBonusPanel;
   std::unique_ptr<ShopPanelUI> m_ShopPanel;
+  std::unique_ptr<RulesPanelUI> m_RulesPanel;
   engine::Node* m_RateAppPanel = nullptr;
   std::unique_ptr<CheckoutUI> m_Checkout;
 
@@ -41,6 +43,9 @@ class GlobalController {
 
   // Opens the shop on its gold page (true) or diamond page (false).
   void ShowShop(bool bShowGold);
+  // How to play (the lobby's menu and the table open it).
+  void ShowRules();
+  bool RulesShowing() const;
   // Offers the rate-app prompt, at most MAX_SHOW_REVIEW_NUM times over the installation and
   // never after a star was chosen. True when it was shown.
   bool ShowRateApp();

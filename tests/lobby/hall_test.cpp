@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "services/online_reward_controller.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
+#include "services/rules_panel_ui.hpp"
 #include "services/shop_panel_ui.hpp"
 #include "services/time_bonus_controller.hpp"
 #include "services/toast_ui.hpp"
@@ -276,6 +279,42 @@ TEST_F(HallTest, EscClosesTheTopPanelThenOpensAndClosesTheMenu) {
   Hall().Destroy();
   esc();
   EXPECT_FALSE(Hall().built());
+}
+
+TEST_F(HallTest, TheMenuOpensTheRulesWhoseSectionsStackWithTheirCardsAndEscClosesThem) {
+  BootLobby(true);
+  Run(R"({"cmd":"click","node":"Hall/BtnMenu"})");
+  Run(R"({"cmd":"click","node":"MenuPanel/Frame/BtnRules"})");
+  GlobalController& global = *GlobalController::instance;
+  ASSERT_TRUE(global.RulesShowing());
+  EXPECT_FALSE(Shown(HallController::kMenu)) << "the menu makes way for the rules";
+  engine::Node* content = global.root()->Find("RulesPanel/Base/List/Content");
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->ChildCount(), RulesPanelUI::Sections().size());
+  float last_bottom = content->WorldRect().top + 0.01f;
+  for (size_t i = 0; i < content->ChildCount(); ++i) {
+    engine::Node* section = content->GetChild(i);
+    const engine::Rect box = section->WorldRect();
+    EXPECT_LE(box.top, last_bottom) << "section " << i << " overlaps the one above";
+    last_bottom = box.bottom + 0.01f;
+    // The text and the cards stay inside their section, one under the other.
+    const engine::Rect body = section->Find("Body")->WorldRect();
+    EXPECT_GE(body.bottom, box.bottom);
+    engine::Node* cards = section->Find("Cards");
+    ASSERT_EQ(cards->ChildCount(),
+              static_cast<size_t>(std::count_if(RulesPanelUI::Sections()[i].cards.begin(),
+                                                RulesPanelUI::Sections()[i].cards.end(),
+                                                [](uint8_t c) { return c < 52; })));
+    for (const auto& card : cards->children()) {
+      const engine::Rect r = card->WorldRect();
+      EXPECT_LE(r.top, body.bottom + 0.01f);
+      EXPECT_GE(r.bottom, box.bottom - 0.01f);
+      EXPECT_TRUE(card->Get<engine::Sprite>()->sprite_name.starts_with("card_id_"));
+    }
+  }
+  Run(R"({"cmd":"key","key":"escape"})");
+  EXPECT_FALSE(global.RulesShowing());
+  EXPECT_FALSE(Shown(HallController::kMenu)) << "Esc closed the rules only";
 }
 
 TEST_F(HallTest, TheMenuSetsBothVolumesAndQuitsThroughTheQuitStep) {

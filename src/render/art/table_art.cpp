@@ -287,13 +287,22 @@ Image CountdownFill() {
 }
 
 // Round button with a left arrow: back to the lobby.
-Image BackButton() {
+// The round, gold-rimmed face of the table's corner buttons.
+constexpr float kCornerButtonSize = 64 * kPpu;
+Image CornerButton() {
   Image img = ArtCanvas(64, 64);
   Painter p(img);
-  const float s = 64 * kPpu, c = s / 2;
+  const float s = kCornerButtonSize, c = s / 2;
   p.FillCircle(c, c + 2 * kPpu, s * 0.47f, Hex(0x000000, 0.45f));
   p.FillCircle(c, c, s * 0.47f, Paint::Linear(0, 0, Hex(0xfff0a0), s, s, Hex(0xa0620a)));
   p.FillCircle(c, c, s * 0.4f, Paint::Vertical(0, Hex(0x7a2016), s, Hex(0x3a0a06)));
+  return img;
+}
+
+Image BackButton() {
+  Image img = CornerButton();
+  Painter p(img);
+  const float s = kCornerButtonSize, c = s / 2;
   p.FillPolygon({{s * 0.26f, c},
                  {s * 0.5f, s * 0.28f},
                  {s * 0.5f, s * 0.42f},
@@ -302,6 +311,15 @@ Image BackButton() {
                  {s * 0.5f, s * 0.58f},
                  {s * 0.5f, s * 0.72f}},
                 Hex(0xffe9b0));
+  return img;
+}
+
+// The round button of the rules, beside the back button and in its style.
+Image RulesButton() {
+  Image img = CornerButton();
+  Painter p(img);
+  const float s = kCornerButtonSize, c = s / 2;
+  p.Text("?", c, c, s * 0.55f, Hex(0xffe9b0), 0, FontFace::kBold);
   return img;
 }
 
@@ -344,6 +362,7 @@ void RegisterTable(SpriteFactory& f) {
   f.Register("countdown_ring", [](const std::string&) { return CountdownRing(); });
   f.Register("countdown_fill", [](const std::string&) { return CountdownFill(); });
   f.Register("btn_back", [](const std::string&) { return BackButton(); });
+  f.Register("btn_rules", [](const std::string&) { return RulesButton(); });
 }
 
 }  // namespace render::art
