@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/application.hpp"
+#include "app/main.hpp"
 #include "engine/scene.hpp"
 #include "engine/scheduler.hpp"
 #include "engine/tween.hpp"
@@ -25,25 +26,98 @@ std::string TempDir() {
   return p.string();
 }
 
-// From nothing to the first frame that shows the lobby, headless.
+// The headless game as `samloc --headless` starts it: the SQLite store in the data folder, fake
+// clocks, network and web client (nothing leaves the process), from nothing to the first frame
+// that shows the lobby. Arg 0: a first start (an empty folder each time); 1: a relaunch.
 void BM_StartupToLobby(benchmark::State& state) {
+  const bool relaunch = state.range(0) == 1;
   const std::string dir = TempDir();
+  int n = 0;
   for (auto _ : state) {
-    platform::Prefs::Install(std::make_unique<platform::MemoryPreferenceStore>());
+    state.PauseTiming();
+    std::string data = dir;
+    if (!relaunch) {
+      data = dir + "/" + std::to_string(n++);
+      std::filesystem::create_directories(data);
+    }
+    state.ResumeTiming();
     AppOptions o;
     o.headless = true;
-    o.use_installed_services = true;
     o.seed = 1;
-    o.data_dir = dir;
+    o.data_dir = data;
     Application app(o);
     std::string error;
-    if (!app.Boot(error)) state.SkipWithError(error.c_str());
+    if (!app.Boot(error)) return state.SkipWithError(error.c_str());
     while (app.main().m_GameState != GameState::HALL) app.Frame(1.f / 60.f);
     benchmark::DoNotOptimize(app.frames());
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartupToLobby)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLobby)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The lobby once its opening animations are over, headless.
+class LobbyApp {
+ public:
+  explicit LobbyApp(bool count_frames = false) : dir_(TempDir()) {
+    AppOptions o;
+    o.headless = true;
+    o.seed = 1;
+    o.data_dir = dir_;
+    o.clock = "2026-12-22T10:00:00";
+    o.count_frames = count_frames;
+    app_ = std::make_unique<Application>(o);
+    std::string error;
+    ok_ = app_->Boot(error);
+    for (int i = 0; ok_ && i < 600; ++i) app_->Frame(1.f / 60.f);
+    ok_ = ok_ && app_->main().m_GameState == GameState::HALL;
+  }
+  ~LobbyApp() {
+    app_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  bool ok() const { return ok_; }
+  Application& app() { return *app_; }
+
+ private:
+  std::string dir_;
+  std::unique_ptr<Application> app_;
+  bool ok_ = false;
+};
+
+// A frame of the real lobby presented offscreen at 1280 × 720: the frame step, the draw list and
+// the whole picture drawn, as a window draws it when something changed.
+void BM_LobbyFrameOffscreen(benchmark::State& state) {
+  LobbyApp lobby;
+  if (!lobby.ok()) return state.SkipWithError("the game did not reach the lobby");
+  std::string error;
+  auto out = render::MakeOffscreenRenderer(1280, 720, error);
+  if (!out) return state.SkipWithError(error.c_str());
+  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+  out->SetCanvasSize(canvas.x, canvas.y);
+  render::DrawList list;
+  for (auto _ : state) {
+    lobby.app().Frame(1.f / 60.f);
+    engine::Scene::Get().BuildDrawList(list);
+    out->DrawFrame(list);
+  }
+  state.counters["items"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_LobbyFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// What a window costs while the lobby idles: the frames the loop presents in a second of game
+// time (its countdown ticks once a second), and one idle frame step with the check that finds
+// nothing to draw.
+void BM_IdleLobbyFrame(benchmark::State& state) {
+  LobbyApp lobby(true);
+  if (!lobby.ok()) return state.SkipWithError("the game did not reach the lobby");
+  const uint64_t presented = lobby.app().frames_presented();
+  const uint64_t stepped = lobby.app().frames();
+  for (auto _ : state) lobby.app().Frame(1.f / 60.f);
+  const double seconds = static_cast<double>(lobby.app().frames() - stepped) / 60.0;
+  state.counters["presented_per_s"] =
+      static_cast<double>(lobby.app().frames_presented() - presented) / seconds;
+}
+BENCHMARK(BM_IdleLobbyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // One frame step and an offscreen draw of 500 nodes (sprites and labels) with 50 tweens.
 void BM_FrameAndOffscreenDraw500Nodes(benchmark::State& state) {

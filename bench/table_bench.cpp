@@ -10,12 +10,14 @@
 #include "app/application.hpp"
 #include "app/headless_driver.hpp"
 #include "engine/random.hpp"
+#include "engine/scene.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
 #include "platform/reachability.hpp"
 #include "platform/web_client.hpp"
+#include "render/renderer.hpp"
 #include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
 
@@ -101,6 +103,38 @@ void BM_TableFrameDuringPlay(benchmark::State& state) {
   for (auto _ : state) t.app().Frame(kFrame);
 }
 BENCHMARK(BM_TableFrameDuringPlay)->Unit(benchmark::kMicrosecond);
+
+// A frame of the real table presented offscreen at 1280 × 720 while the local player is to
+// play: the frame step, the draw list and the whole picture drawn.
+void BM_TableFrameOffscreen(benchmark::State& state) {
+  TableApp t;
+  if (!t.ok()) return state.SkipWithError("the game did not boot");
+  t.NewSeededTable(7);
+  SamController& table = t.table();
+  table.m_bAutoplay = false;
+  table.m_BtnStart->Click();
+  t.FramesUntil([&] { return table.m_GameState == SamController::STATE_NOTIFY_SAM; });
+  table.OnCancelSamBtn();
+  t.FramesUntil([&] {
+    return table.m_GameState == SamController::STATE_FIGHT_CARD && table.m_FightTurn == 0;
+  });
+  if (table.m_GameState != SamController::STATE_FIGHT_CARD) {
+    return state.SkipWithError("no local turn");
+  }
+  std::string error;
+  auto out = render::MakeOffscreenRenderer(1280, 720, error);
+  if (!out) return state.SkipWithError(error.c_str());
+  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+  out->SetCanvasSize(canvas.x, canvas.y);
+  render::DrawList list;
+  for (auto _ : state) {
+    t.app().Frame(kFrame);
+    engine::Scene::Get().BuildDrawList(list);
+    out->DrawFrame(list);
+  }
+  state.counters["items"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_TableFrameOffscreen)->Unit(benchmark::kMillisecond);
 
 // From the start button to STATE_FINISH_MATCH at 1/60 s a frame: the deal, the Sâm phase
 // (declined), every turn.

@@ -104,6 +104,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
+  if (starting_) EndStart();
   main_.reset();
   event_.reset();
   global_.reset();
@@ -148,6 +149,10 @@ bool Application::Boot(std::string& error) {
     logger::Error(error);
     return false;
   }
+  // The start writes many keys on a first run or a new day: durable together once the lobby
+  // shows, with one sync instead of one a key.
+  platform::Prefs::Store().BeginBatch();
+  starting_ = true;
   if (options_.headless && !options_.use_installed_services) {
     // Headless runs never read the wall clock after start: the device clock, the boot clock and
     // the time since start all move with game time, and the network is scripted.
@@ -305,7 +310,9 @@ void Application::Frame(float dt) {
   engine::Scene::Get().FlushDestroyed();
   if (!options_.headless || options_.count_frames) Present();
   engine::Scheduler::Get().EndOfFrame();
-  WatchStore(dt);
+  if (starting_ && main_->m_GameState != GameState::LOADING) EndStart();
+  // The start's batch waits on purpose; what waits after it is a refused write.
+  if (!starting_) WatchStore(dt);
   ++frames_;
   game_time_ += dt;
   if (game_time_ - second_start_ >= 1.0) {
@@ -313,6 +320,11 @@ void Application::Frame(float dt) {
     presented_at_second_start_ = frames_presented_;
     second_start_ = game_time_;
   }
+}
+
+void Application::EndStart() {
+  starting_ = false;
+  platform::Prefs::Store().EndBatch();
 }
 
 void Application::Present() {
@@ -352,6 +364,7 @@ void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
   main_->OnApplicationQuit();
+  if (starting_) EndStart();
 }
 
 bool Application::Shot(const std::string& path, std::string& error) {

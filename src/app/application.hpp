@@ -95,6 +95,8 @@ class Application {
   void WatchStore(float dt);
   // Draws the frame when it looks different from the last one presented.
   void Present();
+  // The lobby shows: the start's writes become durable.
+  void EndStart();
 
   static Application* current_;
   AppOptions options_;
@@ -113,6 +115,7 @@ class Application {
   double retry_writes_in_ = kRetryWritesSeconds;
   bool save_failed_told_ = false;
   bool quitting_ = false;
+  bool starting_ = false;
   uint64_t frames_ = 0;
   double game_time_ = 0;
   render::DrawList list_;

@@ -22,9 +22,9 @@ void PlayClick(const std::string& sound) {
 // ---------------------------------------------------------------- Sprite
 
 Vec2 Sprite::NativeSize() const {
-  const render::Image* img = render::SpriteFactory::Get().Find(sprite_name);
-  if (!img) return {};
-  return {img->w / img->ppu, img->h / img->ppu};
+  Vec2 size;
+  if (!render::SpriteFactory::Get().NativeSize(sprite_name, size.x, size.y)) return {};
+  return size;
 }
 
 void Sprite::SetNativeSize() {

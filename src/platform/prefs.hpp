@@ -29,6 +29,11 @@ class PreferenceStore {
   virtual size_t PendingWrites() const { return 0; }
   // Tries the waiting sets again; true when none is left.
   virtual bool RetryPendingWrites() { return true; }
+  // The sets between the two become durable together when the batch ends, in one transaction:
+  // the start-up sequence, whose writes all survive a crash or none does, at the cost of one
+  // sync instead of one a key. Reads see every set at once as always.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 
   bool HasKey(const std::string& key) const { return Find(key) != nullptr; }
   // An integer that does not fit an int reads as `def`, with a log line naming the key.
@@ -84,6 +89,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::map<std::string, PrefValue> All() const override;
   size_t PendingWrites() const override { return pending_.size(); }
   bool RetryPendingWrites() override { return Flush(); }
+  void BeginBatch() override { in_batch_ = true; }
+  void EndBatch() override;
 
   // Where a damaged database was moved at open, or empty.
   const std::string& moved_aside_to() const { return moved_aside_to_; }
@@ -100,6 +107,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Sets not yet on disk, newest value per key; nothing for a delete.
   std::map<std::string, std::optional<PrefValue>> pending_;
   bool failing_ = false;
+  bool in_batch_ = false;
   std::string moved_aside_to_;
 };
 

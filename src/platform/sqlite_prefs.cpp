@@ -237,7 +237,15 @@ int Remove(sqlite3_stmt* st, const std::string& key) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Db> db) : db_(std::move(db)) {}
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  EndBatch();
+}
+
+void SqlitePreferenceStore::EndBatch() {
+  if (!in_batch_) return;
+  in_batch_ = false;
+  Flush();
+}
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenOrExplain(const std::string& path) {
   OpenResult result;
@@ -301,13 +309,13 @@ void SqlitePreferenceStore::Put(const std::string& key, PrefValue value) {
     if (it != disk_.end() && it->second == value) return;  // already on disk
   }
   pending_[key] = std::move(value);
-  Flush();
+  if (!in_batch_) Flush();
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
   if (pending_.empty() && !disk_.count(key)) return;
   pending_[key] = std::nullopt;
-  Flush();
+  if (!in_batch_) Flush();
 }
 
 bool SqlitePreferenceStore::Flush() {

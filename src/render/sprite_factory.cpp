@@ -20,12 +20,45 @@ void SpriteFactory::Register(const std::string& name, Generator generator) {
   // Two families drawing the same name would silently replace one another's art.
   if (exact_.count(name)) Log("Sprite registered twice: " + name);
   exact_[name] = std::move(generator);
+  sizes_.erase(name);
   cache_.erase(name);
   ++epoch_;
 }
 
+void SpriteFactory::Register(const std::string& name, Generator generator, float w, float h) {
+  Register(name, std::move(generator));
+  sizes_[name] = {w, h};
+}
+
+bool SpriteFactory::NativeSize(const std::string& name, float& w, float& h) {
+  auto cached = cache_.find(name);
+  if (cached == cache_.end()) {
+    // An image file of that name wins over the generator, and only its header knows its size.
+    auto declared = sizes_.find(name);
+    if (declared != sizes_.end() &&
+        (assets_dir_.empty() ||
+         !std::filesystem::exists(assets_dir_ + "/Textures/" + name + ".png"))) {
+      w = declared->second.first;
+      h = declared->second.second;
+      return true;
+    }
+  }
+  const Image* img = cached != cache_.end() ? cached->second.get() : Find(name);
+  if (!img) return false;
+  w = img->w / img->ppu;
+  h = img->h / img->ppu;
+  return true;
+}
+
+std::vector<std::string> SpriteFactory::SizedNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, size] : sizes_) names.push_back(name);
+  return names;
+}
+
 void SpriteFactory::Reset() {
   exact_.clear();
+  sizes_.clear();
   prefix_.clear();
   ClearCache();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/image.hpp"
 
@@ -20,11 +21,19 @@ class SpriteFactory {
 
   void SetAssetsDir(const std::string& dir);
   void Register(const std::string& name, Generator generator);
+  // A generator whose picture is always `w` × `h` canvas units: its size is then known without
+  // painting it (templates that size a node to its sprite ask at start-up).
+  void Register(const std::string& name, Generator generator, float w, float h);
   void RegisterPrefix(const std::string& prefix, Generator generator);
 
   // The image of a sprite, drawn or loaded on first use; null for an unknown name (logged once).
   const Image* Find(const std::string& name);
   bool Known(const std::string& name) const;
+  // The picture's own size in canvas units, painting it only when it was not declared; false for
+  // an unknown name.
+  bool NativeSize(const std::string& name, float& w, float& h);
+  // The names registered with their size.
+  std::vector<std::string> SizedNames() const;
   // A copy of a sprite's image resized to w × h pixels. Every drawer asking for the same size
   // (the window, the screenshots) shares one copy, kept while any of them holds it.
   std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);
@@ -43,6 +52,7 @@ class SpriteFactory {
 
   std::string assets_dir_;
   std::map<std::string, Generator> exact_;
+  std::map<std::string, std::pair<float, float>> sizes_;
   std::map<std::string, Generator> prefix_;
   std::map<std::string, std::unique_ptr<Image>> cache_;  // null entry: unknown, logged
   std::map<std::string, std::weak_ptr<const Image>> scaled_;

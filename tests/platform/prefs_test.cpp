@@ -105,6 +105,45 @@ TEST(SqlitePrefs, SigkillDuringABurstLosesNoCompletedWrite) {
   }
 }
 
+// A batch becomes durable at its end, all of it: a process killed inside one leaves the store as
+// it was before the batch, one killed after it keeps every write.
+TEST(SqlitePrefs, ABatchSurvivesAKillWhole) {
+  TempDir dir;
+  const std::string path = dir.path() + "/prefs.db";
+  SqlitePreferenceStore::Open(path)->SetInt("before", 1);
+  for (const bool finish : {false, true}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      auto store = SqlitePreferenceStore::Open(path);
+      store->BeginBatch();
+      for (int i = 0; i < 50; ++i) store->SetInt("batch_" + std::to_string(i), i);
+      if (store->GetInt("batch_49", -1) != 49) _exit(1);  // reads see the batch at once
+      if (finish) store->EndBatch();
+      const char done = 1;
+      if (write(fds[1], &done, 1) != 1) _exit(1);
+      pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    close(fds[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    auto store = SqlitePreferenceStore::Open(path);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->moved_aside_to().empty());
+    EXPECT_EQ(store->GetInt("before", 0), 1);
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_EQ(store->GetInt("batch_" + std::to_string(i), -1), finish ? i : -1)
+          << (finish ? "ended" : "killed inside") << " " << i;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

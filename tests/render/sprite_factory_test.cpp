@@ -27,4 +27,30 @@ TEST(SpriteFactory, TheGamesArtNamesEverySpriteOnceAndARunRegistersItAfresh) {
   EXPECT_NE(factory.Find("avatar_back"), nullptr);
 }
 
+// Templates size nodes to declared sprites without painting them: the declared size must be the
+// painted one.
+TEST(SpriteFactory, ADeclaredSizeIsThePaintedSizeAndNeedsNoPainting) {
+  auto& factory = render::SpriteFactory::Get();
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  const std::vector<std::string> names = factory.SizedNames();
+  EXPECT_FALSE(names.empty());
+  const uint64_t epoch = factory.epoch();
+  for (const std::string& name : names) {
+    float w = 0, h = 0;
+    ASSERT_TRUE(factory.NativeSize(name, w, h)) << name;
+    const render::Image* img = factory.Find(name);
+    ASSERT_NE(img, nullptr) << name;
+    EXPECT_FLOAT_EQ(w, img->w / img->ppu) << name;
+    EXPECT_FLOAT_EQ(h, img->h / img->ppu) << name;
+  }
+  EXPECT_EQ(factory.epoch(), epoch);
+  // An undeclared sprite is painted to learn its size; an unknown one has none.
+  float w = 0, h = 0;
+  EXPECT_TRUE(factory.NativeSize("item_gold", w, h));
+  EXPECT_GT(w, 0);
+  EXPECT_FALSE(factory.NativeSize("no_such_sprite_name", w, h));
+  factory.Reset();
+}
+
 }  // namespace

@@ -396,8 +396,12 @@ Image LightRays() {
 }
 
 // The daily prize: a red-and-gold lucky envelope with coins bursting out.
+// Sized by their templates from the declared size, before they are painted.
+constexpr float kPrizeW = 200, kPrizeH = 170;
+constexpr float kEmblemW = 150, kEmblemH = 120;
+
 Image DailyBonusPrize() {
-  const float W = 200, H = 170;
+  const float W = kPrizeW, H = kPrizeH;
   Image img = Canvas(W, H);
   Painter p(img);
   const float s = kPpu, cx = W * s / 2, base = H * s * 0.94f;
@@ -445,7 +449,7 @@ Image RateStar(bool on) {
 
 // The rating prompt's emblem: a heart over a playing card.
 Image RateEmblem() {
-  const float W = 150, H = 120;
+  const float W = kEmblemW, H = kEmblemH;
   Image img = Canvas(W, H);
   Painter p(img);
   const float s = kPpu, cx = W * s / 2;
@@ -507,10 +511,12 @@ void RegisterShop(SpriteFactory& f) {
   f.Register("shop_tab_on", [](const std::string&) { return Tab(true); });
   f.Register("shop_tab_off", [](const std::string&) { return Tab(false); });
   f.Register("light_rays", [](const std::string&) { return LightRays(); });
-  f.Register("daily_bonus_prize", [](const std::string&) { return DailyBonusPrize(); });
+  f.Register(
+      "daily_bonus_prize", [](const std::string&) { return DailyBonusPrize(); }, kPrizeW, kPrizeH);
   f.Register("rate_star_on", [](const std::string&) { return RateStar(true); });
   f.Register("rate_star_off", [](const std::string&) { return RateStar(false); });
-  f.Register("rate_emblem", [](const std::string&) { return RateEmblem(); });
+  f.Register(
+      "rate_emblem", [](const std::string&) { return RateEmblem(); }, kEmblemW, kEmblemH);
   f.Register("checkout_sheet", [](const std::string&) { return CheckoutSheet(); });
   f.Register("icon_padlock", [](const std::string&) { return Padlock(); });
 }
