@@ -20,6 +20,7 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "event/global_event_letter_collection.hpp"
+#include "league/league_end_panel.hpp"
 #include "platform/audio_device.hpp"
 #include "platform/clock.hpp"
 #include "platform/data_folder_lock.hpp"
@@ -107,6 +108,7 @@ Application::~Application() {
   if (starting_) EndStart();
   main_.reset();
   event_.reset();
+  league_end_.reset();
   global_.reset();
   time_.reset();
   effect_.reset();
@@ -227,6 +229,8 @@ bool Application::Boot(std::string& error) {
   // The cross-screen panels exist before start-up, whose new-day test shows the daily bonus.
   global_ = std::make_unique<GlobalController>(overlay);
   event_ = std::make_unique<GlobalEventLetterCollection>(*global_);
+  // The end of a season can be judged during start-up; its panel listens from before.
+  league_end_ = std::make_unique<LeagueEndPanel>(overlay);
   main_ = std::make_unique<AppMain>();
   main_->Start();
   DumpSections::Set("frames", [this] {

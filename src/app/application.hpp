@@ -13,6 +13,7 @@ class EffectClaimRewardUI;
 class TimeUtil;
 class GlobalController;
 class GlobalEventLetterCollection;
+class LeagueEndPanel;
 namespace platform {
 class DataFolderLock;
 }
@@ -108,6 +109,7 @@ class Application {
   std::unique_ptr<TimeUtil> time_;
   std::unique_ptr<GlobalController> global_;
   std::unique_ptr<GlobalEventLetterCollection> event_;
+  std::unique_ptr<LeagueEndPanel> league_end_;
   std::unique_ptr<AppMain> main_;
   std::unique_ptr<platform::DataFolderLock> lock_;
   bool own_store_ = false;

@@ -7,6 +7,7 @@
 #include "engine/singleton.hpp"
 #include "event/event_letter_collection_controller.hpp"
 #include "event/global_event_letter_collection.hpp"
+#include "league/league_data_controller.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
 #include "platform/log.hpp"
@@ -63,6 +64,7 @@ void AppMain::Init() {
   Singleton<PlayerInfoController>::Instance().Init();
   Singleton<OnlineRewardController>::Instance().Init();
   Singleton<EventLetterCollectionController>::Instance().Init();
+  Singleton<LeagueDataController>::Instance().Init();
   Singleton<ShopController>::Instance().Init();
 }
 
@@ -101,6 +103,7 @@ void AppMain::Update(float delta) {
   Singleton<PlayerInfoController>::Instance().Update(delta);
   Singleton<OnlineRewardController>::Instance().Update(delta);
   Singleton<EventLetterCollectionController>::Instance().Update(delta);
+  Singleton<LeagueDataController>::Instance().Update(delta);
 }
 
 void AppMain::UpdateEventButton(bool bInLobby, bool bForceInvisible) {

@@ -134,8 +134,8 @@ class TableGoldTest : public table_test::TableTest {
 TEST_F(TableGoldTest, AThousandMatchesKeepTheWalletStoredAndTheBoardTrue) {
   // A seed whose run holds a block paid in the settling step: only about one run of a thousand
   // matches in eight has one, and whatever else draws from the generator (the ticket effect of
-  // every third win) moves which.
-  options_.seed = 9;
+  // every third win, the league's field drawn at the first start) moves which.
+  options_.seed = 4;
   Totals totals;
   for (const auto& [mode, count] :
        {std::pair{Config::MODE_FULL, 400}, {Config::MODE_3PLAYER, 300}, {Config::MODE_SOLO, 300}}) {

@@ -21,6 +21,7 @@ void RegisterAll(SpriteFactory& factory) {
   RegisterTablePanels(factory);
   RegisterTower(factory);
   RegisterEvent(factory);
+  RegisterLeague(factory);
 }
 
 }  // namespace render::art

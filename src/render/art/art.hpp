@@ -74,4 +74,8 @@ void RegisterTower(SpriteFactory& factory);
 // and the in-match ticket bar.
 void RegisterEvent(SpriteFactory& factory);
 
+// The league: badges "league_1" … "league_8", the zone's backdrop "bg_league", standings rows
+// and movement markers, the versus plate and the trophy.
+void RegisterLeague(SpriteFactory& factory);
+
 }  // namespace render::art

@@ -338,6 +338,11 @@ void RegisterTable(SpriteFactory& f) {
     return Table({Hex(0x1a0f08), Hex(0x3a2414), Hex(0x0a0503), Hex(0xffd36b), Hex(0xa8242a),
                   Hex(0x4a0a10), Hex(0xffd36b, 0.16f), true});
   });
+  // The league's room: night-blue felt in a dark rim with a gold inlay.
+  f.Register("table_league", [](const std::string&) {
+    return Table({Hex(0x140c2a), Hex(0x3a2a6a), Hex(0x0a0618), Hex(0xf2c14e, 0.9f), Hex(0x2c4ab0),
+                  Hex(0x0e1a52), Hex(0xffd36b, 0.14f), true});
+  });
   f.Register("avatar_back", [](const std::string&) { return AvatarBack(); });
   f.Register("avatar_frame", [](const std::string&) { return AvatarFrame(); });
   f.Register("timer_ring", [](const std::string&) { return TimerRing(); });

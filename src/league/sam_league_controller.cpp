@@ -1,0 +1,294 @@
+#include "league/sam_league_controller.hpp"
+
+#include <cmath>
+
+#include "engine/singleton.hpp"
+#include "league/league_data_controller.hpp"
+#include "platform/log.hpp"
+#include "services/audio_manager.hpp"
+#include "services/config.hpp"
+#include "services/format_number.hpp"
+#include "services/main.hpp"
+#include "services/player_info_controller.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
+#include "services/time_format.hpp"
+
+namespace {
+
+LeagueDataController& Data() {
+  return Singleton<LeagueDataController>::Instance();
+}
+
+std::string Avatar(int id) {
+  return "avatar_id_" + std::to_string(id);
+}
+
+void SetText(engine::Node* root, const std::string& path, const std::string& text) {
+  if (!root) return;
+  if (auto* label = root->FindComponent<engine::Label>(path)) label->SetText(text);
+}
+
+void SetSprite(engine::Node* root, const std::string& path, const std::string& name) {
+  if (!root) return;
+  if (auto* sprite = root->FindComponent<engine::Sprite>(path)) sprite->SetSprite(name);
+}
+
+engine::Button* BindButton(engine::Node* root, const std::string& path, std::function<void()> fn) {
+  auto* button = root ? root->FindComponent<engine::Button>(path) : nullptr;
+  if (button) button->on_click = std::move(fn);
+  return button;
+}
+
+}  // namespace
+
+SamLeagueController::SamLeagueController() = default;
+
+SamLeagueController::~SamLeagueController() {
+  Destroy();
+}
+
+std::string SamLeagueController::RoundText(int round) {
+  return TEXT_ROUND + std::to_string(round) + "/" + std::to_string(LeagueDataController::NUM_ROUND);
+}
+
+std::string SamLeagueController::ScoreText(int won, int lost) {
+  return std::to_string(won) + " - " + std::to_string(lost);
+}
+
+std::string SamLeagueController::MoveText(int offset) {
+  return offset == 0 ? std::string() : std::to_string(std::abs(offset));
+}
+
+void SamLeagueController::Init() {
+  if (m_Root) Destroy();
+  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
+  m_Root = Singleton<ResourceManager>::Instance().Instantiate(PANEL_PREFAB, parent);
+  if (!m_Root) {
+    logger::Error("The league cannot be built: its template is missing");
+    return;
+  }
+  BindZone();
+  BindRoom();
+  fTimerRunningLeague = -1;
+  CreateZone();
+  if (m_Zone) m_Zone->SetActive(true);
+  if (m_Room) m_Room->SetActive(false);
+}
+
+void SamLeagueController::BindZone() {
+  m_Zone = m_Root->Find("Zone");
+  if (!m_Zone) return;
+  m_BtnBackToLobby = BindButton(m_Zone, "BtnBackToLobby", [this] { OnBackToLobby(); });
+  m_LeagueNameLB = m_Zone->FindComponent<engine::Label>("Info/LeagueName");
+  m_LeagueSpr = m_Zone->FindComponent<engine::Sprite>("Info/League");
+  m_ClockLB = m_Zone->FindComponent<engine::Label>("Info/Clock");
+  m_BtnDetail = BindButton(m_Zone, "Info/BtnDetail", [this] { ShowLeagueDetail(); });
+  m_DetailPanel = m_Zone->Find("Detail");
+  m_DetailList = m_Zone->Find("Detail/Frame/List");
+  BindButton(m_Zone, "Detail/Frame/BtnClose", [this] { HideLeagueDetail(); });
+  if (engine::Node* list = m_Zone->Find("Standings/List")) {
+    m_ScrollView = list->Get<engine::ScrollView>();
+    m_Content = list->Find("Content");
+  }
+  m_HappeningGO = m_Zone->Find("Info/Happening");
+  m_RoundLB = m_Zone->FindComponent<engine::Label>("Info/Happening/Round");
+  m_ScoreLB = m_Zone->FindComponent<engine::Label>("Info/Happening/Score");
+  m_YouAvatarSpr = m_Zone->FindComponent<engine::Sprite>("Info/Happening/You/Avatar");
+  m_OpponentAvatarSpr = m_Zone->FindComponent<engine::Sprite>("Info/Happening/Opponent/Avatar");
+  m_OpponentNameLB = m_Zone->FindComponent<engine::Label>("Info/Happening/Opponent/Name");
+  m_BtnCombat = BindButton(m_Zone, "Info/Happening/BtnCombat", [this] { OnCombatLeague(); });
+  m_DoneGO = m_Zone->Find("Info/Done");
+}
+
+void SamLeagueController::BindRoom() {
+  m_Room = m_Root->Find("Room");
+  if (!m_Room) return;
+  m_TableGO = m_Room->Find("Table");
+  m_RoomScoreLB = m_Room->FindComponent<engine::Label>("MatchInfo/Score");
+  m_RoomOpponentLB = m_Room->FindComponent<engine::Label>("MatchInfo/Opponent");
+  m_BtnBackToZone = BindButton(m_Room, "BtnBackToZone", [this] { OnBackToZone(); });
+  m_ResultPanel = m_Room->Find("Result");
+  BindButton(m_Room, "Result/Frame/BtnBXH", [this] { OnGoToBXH(); });
+}
+
+void SamLeagueController::Destroy() {
+  m_Actions.StopAll();
+  if (m_Root) m_Root->Destroy();
+  m_Root = nullptr;
+  m_Zone = m_Room = m_TableGO = m_DetailPanel = m_DetailList = m_Content = nullptr;
+  m_HappeningGO = m_DoneGO = m_ResultPanel = nullptr;
+  m_LeagueNameLB = m_ClockLB = m_RoundLB = m_ScoreLB = m_OpponentNameLB = nullptr;
+  m_RoomScoreLB = m_RoomOpponentLB = nullptr;
+  m_LeagueSpr = m_YouAvatarSpr = m_OpponentAvatarSpr = nullptr;
+  m_BtnDetail = m_BtnCombat = m_BtnBackToLobby = m_BtnBackToZone = nullptr;
+  m_ScrollView = nullptr;
+}
+
+void SamLeagueController::Update(float /*delta*/) {
+  if (!m_Root) return;
+  UpdateSeasonClock();
+  LeagueDataController& data = Data();
+  if (data.g_bNotifyResetLeague) {
+    data.g_bNotifyResetLeague = false;
+    ResetLeagueUI();
+    BackToZone();
+  }
+}
+
+void SamLeagueController::UpdateSeasonClock() {
+  const double left = std::trunc(Data().fTimerRunningLeague);
+  if (left == fTimerRunningLeague) return;
+  fTimerRunningLeague = left;
+  if (m_ClockLB) m_ClockLB->SetText(TEXT_CLOCK + TimeFormat::FormatWithColon(left));
+}
+
+void SamLeagueController::CreateZone() {
+  ResetLeagueUI();
+  UpdateSeasonClock();
+}
+
+void SamLeagueController::ResetLeagueUI() {
+  LeagueDataController& data = Data();
+  if (m_LeagueNameLB) m_LeagueNameLB->SetText(data.GetLeagueNameUpperCase());
+  if (m_LeagueSpr) m_LeagueSpr->SetSprite(LeagueDataController::GetLeagueSprite(data.g_LeagueId));
+  ShowBXH();
+  ShowLeagueStatus();
+}
+
+void SamLeagueController::ShowBXH() {
+  if (!m_Content) return;
+  m_Content->DestroyChildren();
+  LeagueDataController& data = Data();
+  int index = 0;
+  for (const tagPlayerInLeague& member : data.g_Players) AddRow(member, index++, data.g_RoundId);
+  if (auto* grid = m_Content->Get<engine::Grid>()) grid->Reposition();
+  if (m_ScrollView) m_ScrollView->ResetPosition();
+}
+
+void SamLeagueController::AddRow(const tagPlayerInLeague& member, int index, int round) {
+  engine::Node* row = Singleton<ResourceManager>::Instance().Instantiate(ROW_PREFAB, m_Content);
+  if (!row) return;
+  const int number = index + 1;
+  row->set_name("Row_" + std::to_string(number));
+  // Odd row numbers in the fainter white, even ones in the brighter.
+  row->color = number % 2 == 1 ? Config::FRAME_ITEM_4 : Config::FRAME_ITEM_3;
+  const bool you = member.g_IDInfo == 0;
+  const int played = round - 1;
+  SetText(row, "Rank", std::to_string(number) + ".");
+  SetText(row, "Name", member.g_Name);
+  SetText(row, "Played", std::to_string(played));
+  SetText(row, "Won", std::to_string(member.g_Point));
+  SetText(row, "Lost",
+          std::to_string(played * LeagueDataController::NUM_HAND_PER_MATCH - member.g_Point));
+  SetText(row, "Points", std::to_string(member.g_Point));
+  SetText(row, "Move", MoveText(member.g_OffsetRank));
+  SetSprite(row, "Marker",
+            member.g_OffsetRank > 0   ? "league_up"
+            : member.g_OffsetRank < 0 ? "league_down"
+                                      : "league_same");
+  SetSprite(
+      row, "Avatar",
+      Avatar(you ? Singleton<PlayerInfoController>::Instance().g_AvatarID : member.g_AvatarId));
+  if (engine::Node* mark = row->Find("You")) mark->SetActive(you);
+  if (you) {
+    // Dark text on the gold highlight.
+    for (const char* path : {"Rank", "Name", "Played", "Won", "Lost", "Points", "Move"}) {
+      if (engine::Node* n = row->Find(path)) n->color = engine::Color{0.35f, 0.06f, 0.f, 1.f};
+    }
+  }
+  if (engine::Node* move = row->Find("Move")) {
+    if (!you) {
+      move->color = member.g_OffsetRank > 0   ? engine::Color{0.61f, 1.f, 0.34f, 1.f}
+                    : member.g_OffsetRank < 0 ? engine::Color{1.f, 0.48f, 0.42f, 1.f}
+                                              : engine::Color::White();
+    }
+  }
+}
+
+void SamLeagueController::ShowLeagueStatus() {
+  LeagueDataController& data = Data();
+  const bool happening = data.g_LeagueStatus == LeagueDataController::LEAGUE_STATUS_HAPPENNING;
+  if (m_HappeningGO) m_HappeningGO->SetActive(happening);
+  if (m_DoneGO) m_DoneGO->SetActive(!happening);
+  if (happening) {
+    if (m_RoundLB) m_RoundLB->SetText(RoundText(data.g_RoundId));
+    if (m_ScoreLB)
+      m_ScoreLB->SetText(ScoreText(data.g_WinHandNum, data.g_HandNum - data.g_WinHandNum));
+    if (m_YouAvatarSpr)
+      m_YouAvatarSpr->SetSprite(Avatar(Singleton<PlayerInfoController>::Instance().g_AvatarID));
+    const tagPlayerInLeague* opponent = data.GetOpponent();
+    if (m_OpponentNameLB) m_OpponentNameLB->SetText(opponent ? opponent->g_Name : std::string());
+    if (m_OpponentAvatarSpr && opponent)
+      m_OpponentAvatarSpr->SetSprite(Avatar(opponent->g_AvatarId));
+  }
+  const int id = data.g_LeagueId;
+  FillPrize("Info/Prizes/Top1", league::Top1Reward(id).g_Gold, league::Top1Reward(id).g_Diamond);
+  FillPrize("Info/Prizes/Top2", league::Top2Reward(id).g_Gold, league::Top2Reward(id).g_Diamond);
+  FillPrize("Info/Prizes/Top3_5", league::Top3_5Reward(id).g_Gold,
+            league::Top3_5Reward(id).g_Diamond);
+  SetText(m_Zone, "Info/Prizes/Top1/Rank", "Hạng 1");
+  SetText(m_Zone, "Info/Prizes/Top2/Rank", "Hạng 2");
+  SetText(m_Zone, "Info/Prizes/Top3_5/Rank", "Hạng 3 - 5");
+}
+
+void SamLeagueController::FillPrize(const std::string& path, int gold, int diamond) {
+  engine::Node* row = m_Zone ? m_Zone->Find(path) : nullptr;
+  if (!row) return;
+  FormatNumber& format = Singleton<FormatNumber>::Instance();
+  SetText(row, "Gold", format.FormatShorter(gold));
+  SetText(row, "Diamond", "+" + format.FormatShorter(diamond));
+  for (const char* part : {"Diamond", "DiamondIcon"}) {
+    if (engine::Node* n = row->Find(part)) n->SetActive(diamond > 0);
+  }
+}
+
+void SamLeagueController::ShowLeagueDetail() {
+  if (!m_DetailPanel) return;
+  m_DetailPanel->SetActive(true);
+  if (!m_DetailList) return;
+  m_DetailList->DestroyChildren();
+  FormatNumber& format = Singleton<FormatNumber>::Instance();
+  for (int id = 0; id < LeagueDataController::NUM_LEAGUE; ++id) {
+    engine::Node* row =
+        Singleton<ResourceManager>::Instance().Instantiate(DETAIL_ROW_PREFAB, m_DetailList);
+    if (!row) continue;
+    row->set_name("League_" + std::to_string(id));
+    const tagRIL& prize = league::Top1Reward(id);
+    SetSprite(row, "League", LeagueDataController::GetLeagueSprite(id));
+    SetText(row, "Name", LeagueDataController::GetLeagueNameUpperCase(id));
+    SetText(row, "Gold", "+" + format.FormatShorter(prize.g_Gold));
+    SetText(row, "Diamond", "+" + format.FormatShorter(prize.g_Diamond));
+  }
+  if (auto* grid = m_DetailList->Get<engine::Grid>()) grid->Reposition();
+}
+
+void SamLeagueController::HideLeagueDetail() {
+  if (m_DetailPanel) m_DetailPanel->SetActive(false);
+}
+
+void SamLeagueController::BackToZone() {
+  if (m_Zone) m_Zone->SetActive(true);
+  if (m_Room) m_Room->SetActive(false);
+  ShowBXH();
+  ShowLeagueStatus();
+}
+
+void SamLeagueController::OnBackToZone() {
+  BackToZone();
+}
+
+void SamLeagueController::OnGoToBXH() {
+  if (m_ResultPanel) m_ResultPanel->SetActive(false);
+  if (!ZoneShown()) BackToZone();
+}
+
+void SamLeagueController::OnCombatLeague() {
+  // The hands of the league match are played on the shared match table (room).
+  logger::Info("League: the room has no table yet");
+}
+
+void SamLeagueController::OnBackToLobby() {
+  Destroy();
+  if (Main::Instance) Main::Instance->GoToLobby();
+}
