@@ -6,6 +6,7 @@
 
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
+#include "event/global_event_letter_collection.hpp"
 #include "league/league_data_controller.hpp"
 #include "league/sam_league_controller.hpp"
 #include "lobby/hall_controller.hpp"
@@ -38,6 +39,10 @@ class LeagueZoneTest : public test_support::HeadlessApp {
   void Enter() {
     Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, true);
     Singleton<HallController>::Instance().Destroy();
+    // The league hides the letter event's button, as its mode switch does.
+    if (GlobalEventLetterCollection::instance) {
+      GlobalEventLetterCollection::instance->UpdateEventLetterCollection(false, true);
+    }
     Zone().Init();
     Step(0.2);
   }
