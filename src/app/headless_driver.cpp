@@ -1,8 +1,10 @@
 #include "app/headless_driver.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -22,6 +24,15 @@
 using nlohmann::json;
 
 namespace {
+
+// A script's advance runs frame by frame: a huge count is a hung run, not a test.
+constexpr double kMaxAdvanceFrames = 1e7;
+
+// Stored texts and script lines are whatever bytes they hold: invalid UTF-8 is replaced, not a
+// failed answer.
+std::string Line(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // A node by its full path from the scene root, or by the end of a path ("Hall/BtnPlay"): the
 // one active node whose path ends so, else the only such node.
@@ -156,7 +167,7 @@ json HeadlessDriver::DumpJson() const {
 }
 
 std::string HeadlessDriver::Dump() const {
-  return DumpJson().dump();
+  return Line(DumpJson());
 }
 
 std::string HeadlessDriver::Expect(const json& cmd) {
@@ -198,9 +209,15 @@ void HeadlessDriver::RegisterCommands() {
   using Arg = CommandArg;
   DriverCommands::Register(
       "advance", {Arg::Number("seconds", 0, 1e7), Arg::Number("dt").Positive().Optional()},
-      [this](const json& cmd) {
-        Advance(cmd["seconds"].get<double>(), cmd.value("dt", 1.0 / 60.0));
-        return std::string();
+      [this](const json& cmd) -> std::string {
+        const double seconds = cmd["seconds"].get<double>();
+        const double dt = cmd.value("dt", 1.0 / 60.0);
+        if (seconds / dt > kMaxAdvanceFrames) {
+          return "advance: at most " + std::to_string(static_cast<long>(kMaxAdvanceFrames)) +
+                 " frames (seconds / dt)";
+        }
+        Advance(seconds, dt);
+        return "";
       });
   DriverCommands::Register("click", {Arg::String("node")}, [](const json& cmd) -> std::string {
     std::string error;
@@ -250,22 +267,29 @@ void HeadlessDriver::RegisterCommands() {
                              app_.HandleEvent(e);
                              return std::string();
                            });
-  DriverCommands::Register("pref_set",
-                           {Arg::String("key"), Arg::Integer("int").Optional(),
-                            Arg::Number("float").Optional(), Arg::String("string").Optional()},
-                           [](const json& cmd) -> std::string {
-                             const std::string key = cmd["key"].get<std::string>();
-                             if (cmd.contains("int")) {
-                               platform::Prefs::SetInt(key, cmd["int"].get<int>());
-                             } else if (cmd.contains("float")) {
-                               platform::Prefs::SetFloat(key, cmd["float"].get<float>());
-                             } else if (cmd.contains("string")) {
-                               platform::Prefs::SetString(key, cmd["string"].get<std::string>());
-                             } else {
-                               return "pref_set needs \"int\", \"float\" or \"string\"";
-                             }
-                             return "";
-                           });
+  DriverCommands::Register(
+      "pref_set",
+      {Arg::String("key"),
+       Arg::Integer("int", -9.2233720368547758e18, 9.2233720368547758e18).Optional(),
+       Arg::Number("float", -FLT_MAX, FLT_MAX).Optional(), Arg::String("string").Optional()},
+      [](const json& cmd) -> std::string {
+        const std::string key = cmd["key"].get<std::string>();
+        if (cmd.contains("int")) {
+          // Whole numbers in the store's 64 bits; anything else is refused, not wrapped.
+          const json& v = cmd["int"];
+          if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX}) {
+            return "pref_set: \"int\" is beyond 64 bits";
+          }
+          platform::Prefs::SetInt(key, v.get<int64_t>());
+        } else if (cmd.contains("float")) {
+          platform::Prefs::SetFloat(key, static_cast<float>(cmd["float"].get<double>()));
+        } else if (cmd.contains("string")) {
+          platform::Prefs::SetString(key, cmd["string"].get<std::string>());
+        } else {
+          return "pref_set needs \"int\", \"float\" or \"string\"";
+        }
+        return "";
+      });
   DriverCommands::Register(
       "event", {Arg::String("name", {"pause", "resume", "quit"})}, [this](const json& cmd) {
         const std::string ev = cmd["name"].get<std::string>();
@@ -308,12 +332,14 @@ void HeadlessDriver::RegisterCommands() {
     return "";
   });
   DriverCommands::Register(
-      "clock", {Arg::Number("shift", -1e10, 1e10).Optional(), Arg::String("set").Optional()},
+      "clock", {Arg::Number("shift").Optional(), Arg::String("set").Optional()},
       [](const json& cmd) -> std::string {
         platform::FakeClock* clock = platform::Clocks::GetFake();
         if (!clock) return "the device clock is real in this run";
         if (cmd.contains("shift")) {
-          clock->ShiftDevice(cmd["shift"].get<double>());
+          if (!clock->ShiftDeviceChecked(cmd["shift"].get<double>())) {
+            return "clock: the shift leaves the years the device clock can hold";
+          }
         } else if (cmd.contains("set")) {
           if (!clock->SetDeviceLocal(cmd["set"].get<std::string>())) {
             return "bad time (want YYYY-MM-DDTHH:MM:SS): " + cmd["set"].get<std::string>();
@@ -360,7 +386,8 @@ void HeadlessDriver::RegisterCommands() {
 bool HeadlessDriver::Execute(const std::string& line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
   const json cmd = json::parse(line, nullptr, false);
-  auto fail = [&](const std::string& why) { out_ << json{{"error", why}}.dump() << std::endl; };
+  // The text may quote the line, whatever bytes it holds.
+  auto fail = [&](const std::string& why) { out_ << Line(json{{"error", why}}) << std::endl; };
   if (cmd.is_discarded() || !cmd.is_object()) {
     fail("not a JSON object: " + line);
     return true;
@@ -388,9 +415,8 @@ int HeadlessDriver::Run(std::istream& in) {
     if (Application::SignalReceived()) app_.Quit();
   }
   if (failed_ == 0) return 0;
-  out_ << json{{"error", std::to_string(failed_) + " of " + std::to_string(expectations_) +
-                             " expectations failed"}}
-              .dump()
-       << std::endl;
+  const std::string summary =
+      std::to_string(failed_) + " of " + std::to_string(expectations_) + " expectations failed";
+  out_ << Line(json{{"error", summary}}) << std::endl;
   return 1;
 }
