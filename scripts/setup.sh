@@ -10,8 +10,10 @@ packages=(cmake g++ ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-m
 for arg in "$@"; do
   case "$arg" in
     --with-display) packages+=(xvfb xauth) ;;
-    # the format check, and the checks of the installed desktop entry, metainfo and package
-    --for-tests) packages+=(clang-format desktop-file-utils appstream dpkg-dev) ;;
+    # the format check, the checks of the installed desktop entry, metainfo and package, and
+    # the fuzz targets
+    --for-tests) packages+=(clang-format desktop-file-utils appstream dpkg-dev clang-14
+      libclang-rt-14-dev) ;;
   esac
 done
 

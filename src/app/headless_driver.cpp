@@ -1,6 +1,8 @@
 #include "app/headless_driver.hpp"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,6 +22,9 @@
 using nlohmann::json;
 
 namespace {
+
+// A script's advance runs frame by frame: a huge count is a hung run, not a test.
+constexpr double kMaxAdvanceFrames = 1e7;
 
 // A node by its full path from the scene root, or by the end of a path ("Hall/BtnPlay"): the
 // one active node whose path ends so, else the only such node.
@@ -101,13 +106,17 @@ std::string HeadlessDriver::Dump() const {
   d["time"] = app_.game_time();
   const json sections = DumpSections::Collect();
   for (auto it = sections.begin(); it != sections.end(); ++it) d[it.key()] = it.value();
-  return d.dump();
+  // Stored texts are whatever the disk held: invalid UTF-8 is replaced, not a failed dump.
+  return d.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool HeadlessDriver::Execute(const std::string& line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
   json cmd = json::parse(line, nullptr, false);
-  auto fail = [&](const std::string& why) { out_ << json{{"error", why}}.dump() << std::endl; };
+  auto fail = [&](const std::string& why) {
+    // The text may quote the line, whatever bytes it holds.
+    out_ << json{{"error", why}}.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+  };
   if (cmd.is_discarded() || !cmd.is_object()) {
     fail("not a JSON object: " + line);
     return true;
@@ -122,6 +131,11 @@ bool HeadlessDriver::Execute(const std::string& line) {
       const double seconds = cmd.at("seconds").get<double>();
       const double dt = cmd.value("dt", 1.0 / 60.0);
       if (!(seconds >= 0) || !(dt > 0) || seconds > 1e7) return fail("bad seconds or dt"), true;
+      if (seconds / dt > kMaxAdvanceFrames) {
+        return fail("advance: at most " + std::to_string(static_cast<long>(kMaxAdvanceFrames)) +
+                    " frames (seconds / dt)"),
+               true;
+      }
       Advance(seconds, dt);
     } else if (name == "click") {
       std::string error;
@@ -164,9 +178,19 @@ bool HeadlessDriver::Execute(const std::string& line) {
     } else if (name == "pref_set") {
       const std::string key = cmd.at("key").get<std::string>();
       if (cmd.contains("int")) {
-        platform::Prefs::SetInt(key, cmd["int"].get<int>());
+        // Whole numbers in the store's 64 bits; anything else is refused, not wrapped.
+        const json& v = cmd["int"];
+        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX}) {
+          return fail("pref_set: \"int\" is beyond 64 bits"), true;
+        }
+        if (!v.is_number_integer()) return fail("pref_set: \"int\" needs a whole number"), true;
+        platform::Prefs::SetInt(key, v.get<int64_t>());
       } else if (cmd.contains("float")) {
-        platform::Prefs::SetFloat(key, cmd["float"].get<float>());
+        const json& v = cmd["float"];
+        if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX)) {
+          return fail("pref_set: \"float\" needs a number a float holds"), true;
+        }
+        platform::Prefs::SetFloat(key, static_cast<float>(v.get<double>()));
       } else if (cmd.contains("string")) {
         platform::Prefs::SetString(key, cmd["string"].get<std::string>());
       } else {
@@ -208,7 +232,9 @@ bool HeadlessDriver::Execute(const std::string& line) {
       platform::FakeClock* clock = platform::Clocks::GetFake();
       if (!clock) return fail("the device clock is real in this run"), true;
       if (cmd.contains("shift")) {
-        clock->ShiftDevice(cmd["shift"].get<double>());
+        if (!clock->ShiftDeviceChecked(cmd["shift"].get<double>())) {
+          return fail("clock: the shift leaves the years the device clock can hold"), true;
+        }
       } else if (cmd.contains("set")) {
         if (!clock->SetDeviceLocal(cmd["set"].get<std::string>())) {
           fail("bad time (want YYYY-MM-DDTHH:MM:SS): " + cmd["set"].get<std::string>());

@@ -151,9 +151,24 @@ void FakeClock::ShiftDevice(double seconds) {
   device_utc_ns_ += ToNanos(seconds);
 }
 
+namespace {
+// Seconds since 1970 of the device clock's first and last moments.
+constexpr int64_t kFirstDeviceSecond = 0;
+constexpr int64_t kLastDeviceSecond = 9'214'646'399;  // 2261-12-31 23:59:59
+}  // namespace
+
+bool FakeClock::ShiftDeviceChecked(double seconds) {
+  const double to = static_cast<double>(device_utc_ns_) / 1e9 + seconds;
+  if (!std::isfinite(seconds) || to < kFirstDeviceSecond || to > kLastDeviceSecond) return false;
+  ShiftDevice(seconds);
+  return true;
+}
+
 bool FakeClock::SetDeviceLocal(std::string_view iso) {
   const auto wall = ParseIsoWallSeconds(iso);
   if (!wall) return false;
+  const int64_t utc = *wall - utc_offset_seconds_;
+  if (utc < kFirstDeviceSecond || utc > kLastDeviceSecond) return false;
   device_utc_ns_ = (*wall - utc_offset_seconds_) * int64_t{1'000'000'000};
   return true;
 }

@@ -73,8 +73,13 @@ class FakeClock final : public Clock {
   void AdvanceSuspended(double seconds);
   // The user moves the device clock; nothing else changes.
   void ShiftDevice(double seconds);
+  // The same, refused (false) when the clock would leave DEVICE_YEARS.
+  bool ShiftDeviceChecked(double seconds);
+  // The years a fake device clock holds (its nanoseconds since 1970 in 64 bits).
+  static constexpr int FIRST_DEVICE_YEAR = 1970;
+  static constexpr int LAST_DEVICE_YEAR = 2261;
   // Sets the device clock to a local wall time "YYYY-MM-DDTHH:MM:SS" (a space may stand for
-  // the "T"); false, and nothing changes, when the text is not such a time.
+  // the "T"); false, and nothing changes, when the text is not such a time of those years.
   bool SetDeviceLocal(std::string_view iso);
   void SetDeviceUtcMicros(int64_t micros) { device_utc_ns_ = micros * 1000; }
   void SetUtcOffset(int32_t seconds) { utc_offset_seconds_ = seconds; }

@@ -9,7 +9,7 @@
 // spdlog so that widely included headers stay light.
 namespace logger {
 
-enum class Level { kDebug, kInfo, kWarn, kError };
+enum class Level { kDebug, kInfo, kWarn, kError, kOff };  // kOff: for SetConsoleLevel
 
 void Debug(std::string_view message);
 void Info(std::string_view message);

@@ -32,6 +32,8 @@ struct InputEvent {
     kKeySpace,
     kKeyTab,
   };
+  // A letter key ('a' … 'z'), above the named keys.
+  static constexpr int32_t Letter(char c) { return 0x100 + (c - 'a'); }
   InputEvent() = default;
   explicit InputEvent(Kind k) : kind(k) {}
 

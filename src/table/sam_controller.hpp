@@ -98,6 +98,12 @@ class SamController final : public MatchTable {
   };
   std::array<BoardRow, MAX_PLAYER> m_BoardRows;
   std::vector<std::unique_ptr<CardView>> m_ListCardBoard;
+  // The board's template layout for four rows, read once: it shrinks to the seats of a match.
+  struct BoardFrame {
+    float base_height = 0.f, glow_y = 0.f, continue_y = 0.f;
+    std::array<float, MAX_PLAYER> row_y{};
+  };
+  BoardFrame m_BoardFrame;
 
   // ---- the stake dialog
   engine::Node* m_BaseTableBetOptionGO = nullptr;
@@ -240,6 +246,8 @@ class SamController final : public MatchTable {
   void FinishSettlement(float cardsDelay, float resultDelay, float boardDelay);
   SamSettlement::SeatOutcome Outcome(int seat) const;
   void FillBoardRow(int rank, int seat);
+  // Sizes the board to `rows` rows, keeping their spacing and the frame's margins.
+  void FitBoardToRows(int rows);
   void DestroyBoardCards();
   void UpdateAutoplayBoard(float delta);
   // After a match: broke bots leave, the stake is corrected when the wallet no longer affords it.

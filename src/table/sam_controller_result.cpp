@@ -1,6 +1,7 @@
 // The classic table's ends of a match: the three settlements, ranks, the reports to the profile
 // and the daily missions, the results at the seats, the results board with its double-gold
 // offer, and the interstitial cadence.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/random.hpp"
@@ -17,6 +18,8 @@
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
+
+#include <algorithm>
 #include "table/table_bet_option_controller.hpp"
 
 namespace {
@@ -27,6 +30,8 @@ constexpr const char* kRows = "BoardResult/Base/Rows/Row";
 constexpr float kResultSpriteBase = 100.f;
 constexpr float kBoardCardStep = 36.f;
 constexpr float kBoardCardStart = -100.f;
+constexpr float kBoardCardWidth = 76.f;  // a card view's box before its scale
+constexpr float kBoardCardMargin = 14.f;
 
 std::string Amount(int64_t amount) {
   return Singleton<FormatNumber>::Instance().FormatAddChar(amount, ".");
@@ -210,6 +215,34 @@ void SamController::BindBoardWidgets() {
   }
   if (m_BoardResultGO) m_BoardResultGO->SetActive(false);
   m_BoardRows = {};
+  m_BoardFrame = {};
+  if (engine::Node* base = m_Root->Find("BoardResult/Base")) {
+    m_BoardFrame.base_height = base->size.y;
+    if (engine::Node* glow = base->Find("Glow")) m_BoardFrame.glow_y = glow->position.y;
+    if (m_BtnContinueBoard) m_BoardFrame.continue_y = m_BtnContinueBoard->node()->position.y;
+  }
+  for (int r = 0; r < MAX_PLAYER; ++r) {
+    if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) {
+      m_BoardFrame.row_y[static_cast<size_t>(r)] = row->position.y;
+    }
+  }
+}
+
+void SamController::FitBoardToRows(int rows) {
+  engine::Node* base = m_Root->Find("BoardResult/Base");
+  if (!base || rows < 1 || m_BoardFrame.base_height <= 0.f) return;
+  const BoardFrame& f = m_BoardFrame;
+  const float step = f.row_y[0] - f.row_y[1];
+  const float cut = step * static_cast<float>(MAX_PLAYER - rows);
+  base->size.y = f.base_height - cut;
+  // The rows close up around the middle; what hangs from the frame's edges follows them.
+  for (int r = 0; r < MAX_PLAYER; ++r) {
+    if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) {
+      row->position.y = f.row_y[static_cast<size_t>(r)] - cut / 2;
+    }
+  }
+  if (engine::Node* glow = base->Find("Glow")) glow->position.y = f.glow_y - cut / 2;
+  if (m_BtnContinueBoard) m_BtnContinueBoard->node()->position.y = f.continue_y + cut / 2;
 }
 
 bool SamController::BoardShown() const {
@@ -224,10 +257,15 @@ void SamController::ShowBoardResult(float delay) {
     for (int r = 0; r < MAX_PLAYER; ++r) {
       if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) row->SetActive(false);
     }
+    int rows = 0;
     for (int s = 0; s < MAX_PLAYER; ++s) {
       const SamPlayer* p = Player(s);
-      if (p && p->g_Rank >= 0 && p->g_Rank < MAX_PLAYER) FillBoardRow(p->g_Rank, s);
+      if (p && p->g_Rank >= 0 && p->g_Rank < MAX_PLAYER) {
+        FillBoardRow(p->g_Rank, s);
+        ++rows;
+      }
     }
+    FitBoardToRows(rows);
     m_BoardResultGO->SetActive(true);
     if (m_BtnCloseBoard) m_BtnCloseBoard->on_click = [this] { OnCloseBoardResult(); };
     ResetMatch();
@@ -269,7 +307,12 @@ void SamController::FillBoardRow(int rank, int seat) {
     avatar->SetSprite("avatar_id_" + std::to_string(p->g_AvatarId));
   }
   if (auto* name = row->FindComponent<engine::Label>("Name")) name->SetText(p->g_Name);
-  if (auto* gold = row->FindComponent<engine::Label>("Gold/Label")) gold->SetText(text);
+  if (auto* gold = row->FindComponent<engine::Label>("Gold/Label")) {
+    gold->SetText(text);
+    // Losses in the table's red, wins in its gold.
+    const engine::Node* look = change < 0 ? m_LoseLabelGO[0] : m_WinLabelGO[0];
+    if (look) gold->node()->color = look->color;
+  }
   if (auto* frame = row->FindComponent<engine::Sprite>("Frame")) {
     frame->SetSprite(seat == 0 ? "board_row_me" : "board_row");
   }
@@ -295,11 +338,19 @@ void SamController::FillBoardRow(int rank, int seat) {
   if (!cards) return;
   cards->SetActive(showCards);
   if (!showCards) return;
+  // A long row closes up so that its last card stays inside the row's frame.
   const CardList& hand = Hand(seat);
-  for (int k = 0; k < hand.size(); ++k) {
+  const int count = hand.size();
+  const float card_half = 0.5f * Layout().board_scale * kBoardCardWidth;
+  const float last_max = 0.5f * row->Width() - cards->position.x - kBoardCardMargin - card_half;
+  const float step =
+      count > 1
+          ? std::min(kBoardCardStep, (last_max - kBoardCardStart) / static_cast<float>(count - 1))
+          : kBoardCardStep;
+  for (int k = 0; k < count; ++k) {
     const uint8_t value = hand[k];
     auto view = NewCard(cards, value, Layout().board_scale, k, CARD_SHOW);
-    view->m_Transform->position = {kBoardCardStep * static_cast<float>(k) + kBoardCardStart, 0.f};
+    view->m_Transform->position = {step * static_cast<float>(k) + kBoardCardStart, 0.f};
     view->SetOrder(k);
     view->SetMark(IsPenaltyCard(seat, value));
     m_ListCardBoard.push_back(std::move(view));
@@ -344,7 +395,8 @@ void SamController::UpdateAutoplayBoard(float delta) {
 
 void SamController::OnClaimx2Gold() {
   Singleton<AudioManager>::Instance().PlaySound("click");
-  if (m_x2Gold <= 0) return;
+  // Pressed while the last video's cool-down runs, the button does nothing.
+  if (m_x2Gold <= 0 || Config::WAITTING_TIME_FOR_ADS > 0.f) return;
   m_Video.Request();
 }
 

@@ -84,6 +84,22 @@ TEST_F(AppTest, MissingResourceYieldsNothingAndTheLogLine) {
   EXPECT_TRUE(log.Contains("Resource Manager load object fail. Path: Game/Prefab/Hall/Nope"));
 }
 
+// A line that is no UTF-8, and stored texts that are none, give JSON with the bad bytes
+// replaced; the script goes on.
+TEST_F(AppTest, DriverSurvivesBytesThatAreNoUtf8) {
+  Boot();
+  Advance(0.1);
+  const std::string error = Run("{\"cmd\":\"x\xff\xfe\"} \xc3");
+  const auto answer = nlohmann::json::parse(error, nullptr, false);
+  ASSERT_FALSE(answer.is_discarded()) << error;
+  EXPECT_NE(answer["error"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+  platform::Prefs::SetString("nick_name", "An\xff\xfe");
+  platform::Prefs::SetString("junk", std::string("\xc3\x28\xa0\xa1", 4));
+  const auto d = Dump();
+  EXPECT_EQ(d["prefs"]["junk"], "\xEF\xBF\xBD(\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(d["state"], "__HALL__");
+}
+
 TEST_F(AppTest, DriverReportsBadCommandsAndGoesOn) {
   Boot();
   Advance(0.1);
@@ -99,14 +115,26 @@ TEST_F(AppTest, DriverReportsBadCommandsAndGoesOn) {
            Case{R"({"cmd":"click","node":"Hall/NoSuchButton"})", "no node at"},
            Case{R"({"cmd":"click","node":"Hall/Title"})", "not clickable"},
            Case{R"({"cmd":"pref_set","key":"k"})", "pref_set needs"},
+           // Inputs out of what they can hold are refused, never wrapped or run for ages.
+           Case{R"({"cmd":"pref_set","key":"k","int":1e300})", "needs a whole number"},
+           Case{R"({"cmd":"pref_set","key":"k","int":2.5})", "needs a whole number"},
+           Case{R"({"cmd":"pref_set","key":"k","int":18446744073709551615})", "beyond 64 bits"},
+           Case{R"({"cmd":"pref_set","key":"k","float":1e300})", "a float holds"},
+           Case{R"({"cmd":"advance","seconds":10,"dt":1e-9})", "at most 10000000 frames"},
+           Case{R"({"cmd":"clock","set":"2262-01-02T00:00:00"})", "bad time"},
+           Case{R"({"cmd":"clock","set":"1969-12-31T00:00:00"})", "bad time"},
+           Case{R"({"cmd":"clock","shift":1e12})", "leaves the years"},
+           Case{R"({"cmd":"clock","shift":-1e12})", "leaves the years"},
        }) {
     const std::string out = Run(c.line);
     EXPECT_NE(out.find(c.error_part), std::string::npos) << c.line << " -> " << out;
   }
   Run(R"({"cmd":"pref_set","key":"tb_sam","int":500})");
   Run(R"({"cmd":"pref_set","key":"name","string":"Hà"})");
+  Run(R"({"cmd":"pref_set","key":"wide","int":5000000000})");
   auto d = Dump();
   EXPECT_EQ(d["prefs"]["tb_sam"], 500);
+  EXPECT_EQ(d["prefs"]["wide"], 5000000000);
   EXPECT_EQ(d["prefs"]["name"], "Hà");
   EXPECT_EQ(d["labels"]["UIRoot/PanelRoot/Hall/Title"], "SÂM LỐC");
 }

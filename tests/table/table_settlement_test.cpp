@@ -6,6 +6,7 @@
 
 #include "engine/widgets.hpp"
 #include "platform/ad_service.hpp"
+#include "platform/audio_device.hpp"
 #include "services/ads_controller.hpp"
 #include "services/config.hpp"
 #include "services/daily_mission_manager.hpp"
@@ -432,13 +433,52 @@ TEST_F(TableOfferTest, OfferedOnlyToTheLocalWinnerOfTenThousandToHalfAMillionAft
     if (c.offer) {
       EXPECT_EQ(t.m_x2Gold, 26000);
       EXPECT_TRUE(t.m_x2BonusDiamond == 1 || t.m_x2BonusDiamond == 2);
-      EXPECT_EQ(Row(0)->FindComponent<engine::Label>("Offer/X2Gold")->text(), RowGold(0));
+      EXPECT_FALSE(Row(0)->Find("Offer/X2Gold")->active()) << "the win shows its amount once";
       EXPECT_EQ(Row(0)->FindComponent<engine::Label>("Offer/X2Diamond")->text(),
                 "+" + std::to_string(t.m_x2BonusDiamond));
     } else {
       EXPECT_EQ(t.m_x2Gold, 0);
     }
   }
+}
+
+TEST_F(TableOfferTest, TheBoardFitsItsSeatsShowsLossesInRedAndKeepsALongRowInsideItsFrame) {
+  EnterLaunched(1, Config::MODE_SOLO);
+  SamController& t = table();
+  FinishWith({{{15}, {}, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, {}}}, 0, {15});
+  Advance(7.1);
+  ASSERT_TRUE(t.BoardShown());
+  const auto inside = [](const engine::Rect& in, const engine::Rect& out) {
+    return in.left >= out.left - 0.01f && in.right <= out.right + 0.01f &&
+           in.bottom >= out.bottom - 0.01f && in.top <= out.top + 0.01f;
+  };
+  // Two seats, two rows: the frame closes around them and the button under them.
+  const engine::Rect frame = t.TableNode()->Find("BoardResult/Base")->WorldRect();
+  EXPECT_LT(frame.top - frame.bottom, 640.f - 2 * 110.f + 0.01f);
+  EXPECT_FALSE(Row(2)->active());
+  EXPECT_TRUE(inside(Row(0)->WorldRect(), frame));
+  EXPECT_TRUE(inside(Row(1)->WorldRect(), frame));
+  const engine::Rect button = t.m_BtnContinueBoard->node()->WorldRect();
+  EXPECT_TRUE(inside(button, frame));
+  EXPECT_LE(button.top, Row(1)->WorldRect().bottom);
+  // The loss in the table's red, the win in its gold.
+  EXPECT_EQ(Row(0)->Find("Gold/Label")->color, t.m_WinLabelGO[0]->color);
+  EXPECT_EQ(Row(1)->Find("Gold/Label")->color, t.m_LoseLabelGO[0]->color);
+  EXPECT_NE(t.m_WinLabelGO[0]->color, t.m_LoseLabelGO[0]->color);
+  // Ten cards left: the row closes up and every card stays inside the row.
+  ASSERT_EQ(RowCards(1).first.size(), 10u);
+  for (const auto& v : t.m_ListCardBoard) {
+    EXPECT_TRUE(inside(v->m_Transform->WorldRect(), Row(1)->WorldRect()));
+  }
+
+  // During the video cool-down the double-gold button only clicks: no video, no toast.
+  Config::WAITTING_TIME_FOR_ADS = 5.f;
+  const int sounds = platform::AudioDevice::Get().effects_played();
+  Row(0)->FindComponent<engine::Button>("Offer/BtnX2")->Click();
+  EXPECT_EQ(platform::AudioDevice::Get().effects_played(), sounds + 1);
+  EXPECT_EQ(fake_->shown(), nullptr);
+  EXPECT_EQ(Toast(), "");
+  EXPECT_TRUE(OfferShown(0));
 }
 
 TEST_F(TableOfferTest, AWatchedVideoDoublesTheWinAndAddsItsDiamondsAFailedOneKeepsTheOffer) {

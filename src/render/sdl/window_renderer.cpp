@@ -37,7 +37,9 @@ int32_t KeyOf(SDL_Keycode k) {
     case SDLK_TAB:
       return InputEvent::kKeyTab;
     default:
-      return InputEvent::kKeyOther;
+      // Letters keep their lower-case code: SDL's letter keycodes are those characters.
+      return k >= SDLK_a && k <= SDLK_z ? InputEvent::Letter(static_cast<char>(k))
+                                        : InputEvent::kKeyOther;
   }
 }
 
