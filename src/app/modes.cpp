@@ -1,4 +1,5 @@
 #include "app/mode_registry.hpp"
+#include "league/sam_league_mode.hpp"
 #include "table/sam_mode.hpp"
 #include "tower/tower_mode.hpp"
 
@@ -8,4 +9,5 @@
 void RegisterModes(ModeRegistry& modes) {
   modes.Add(ClassicTableMode());   // "sam": the classic table
   modes.Add(ClimbingTowerMode());  // "tower": the climbing tower
+  modes.Add(LeagueMode());         // "league": the weekly league
 }

@@ -61,10 +61,11 @@ class ModeDispatchTest : public test_support::HeadlessApp {
     Advance(0.1);
     ASSERT_EQ(app().main().m_GameState, GameState::HALL);
   }
-  // A mode of the league's state (the league is not part of the game yet) that records what
-  // the root asks of it.
+  // A mode of a state and game id no mode of the game has, that records what the root asks of
+  // it.
+  static constexpr GameState kProbeState = static_cast<GameState>(5);
   void AddRecordingMode() {
-    GameMode mode = Probe(GameState::SAM_LEAGUE, "probe", Config::GAME_ID_SAM_LEAGUE);
+    GameMode mode = Probe(kProbeState, "probe", 9);
     mode.Init = [this] { calls_.push_back("init"); };
     mode.Update = [this](float dt) {
       calls_.push_back("update");
@@ -81,7 +82,7 @@ class ModeDispatchTest : public test_support::HeadlessApp {
 TEST_F(ModeDispatchTest, ARegisteredModeIsEnteredUpdatedSavedAndLeftThroughTheRegistry) {
   AddRecordingMode();
   EXPECT_EQ(Run(R"({"cmd":"goto","mode":"probe"})"), "");
-  EXPECT_EQ(app().main().m_GameState, GameState::SAM_LEAGUE);
+  EXPECT_EQ(app().main().m_GameState, kProbeState);
   EXPECT_EQ(Dump()["audio"]["music"], "");  // the lobby's music stops
   EXPECT_FALSE(Singleton<HallController>::Instance().built());
   calls_.clear();
@@ -107,9 +108,10 @@ TEST_F(ModeDispatchTest, ARegisteredModeIsEnteredUpdatedSavedAndLeftThroughTheRe
 }
 
 TEST_F(ModeDispatchTest, GotoNamesTheRegisteredModesAndLobbyNeedsAMode) {
-  EXPECT_EQ(app().main().modes().Names(), "\"sam\", \"tower\"");  // the league adds its own
-  const std::string unknown = Run(R"({"cmd":"goto","mode":"league"})");
-  EXPECT_NE(unknown.find(R"(one of \"sam\", \"tower\", \"lobby\")"), std::string::npos) << unknown;
+  EXPECT_EQ(app().main().modes().Names(), "\"sam\", \"tower\", \"league\"");
+  const std::string unknown = Run(R"({"cmd":"goto","mode":"nowhere"})");
+  EXPECT_NE(unknown.find(R"(one of \"sam\", \"tower\", \"league\", \"lobby\")"), std::string::npos)
+      << unknown;
   EXPECT_NE(Run(R"({"cmd":"goto","mode":"lobby"})").find("works from a mode"), std::string::npos);
   EXPECT_NE(Run(R"({"cmd":"goto"})").find("goto needs"), std::string::npos);
   EXPECT_EQ(app().main().m_GameState, GameState::HALL);

@@ -112,18 +112,18 @@ TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
   EXPECT_FLOAT_EQ(Hall().player_info()->m_ExpFillSpr->fill_amount, 4.f / 14.f);
 }
 
-TEST_F(HallTest, ModeButtonsWithoutTheirModeStayHidden) {
+TEST_F(HallTest, EveryRegisteredModeShowsItsButton) {
   BootLobby();
-  // The league is not part of the game yet: no dead button. The tower is, unlocked at level 1.
+  // Every mode of the game is registered: each shows its button, unlocked at level 1.
   EXPECT_TRUE(Node("Modes/BtnPlaySamClimbingTower")->active());
   EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower/Lock")->active());
-  EXPECT_FALSE(Node("Modes/BtnPlaySamLeague")->active());
+  EXPECT_TRUE(Node("Modes/BtnPlaySamLeague")->active());
   int entered = 0;
-  Hall().AttachMode(Config::GAME_ID_SAM_LEAGUE, [&] { ++entered; });
+  Hall().AttachMode(Config::GAME_ID_SAM_CLIMBING_TOWER, [&] { ++entered; });
   Hall().Init();
-  ASSERT_TRUE(Node("Modes/BtnPlaySamLeague")->active());
-  EXPECT_FALSE(Node("Modes/BtnPlaySamLeague/Lock")->active());
-  Run(R"({"cmd":"click","node":"Modes/BtnPlaySamLeague"})");
+  ASSERT_TRUE(Node("Modes/BtnPlaySamClimbingTower")->active());
+  EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower/Lock")->active());
+  Run(R"({"cmd":"click","node":"Modes/BtnPlaySamClimbingTower"})");
   EXPECT_EQ(entered, 1) << "unlock level 1 and a level-1 player: the mode opens at once";
 }
 
