@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/application.hpp"
-#include "app/headless_driver.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/singleton.hpp"
@@ -90,14 +89,14 @@ void BM_TableFrameDuringPlay(benchmark::State& state) {
   if (!t.ok()) return state.SkipWithError("the game did not boot");
   t.NewSeededTable(7);
   SamController& table = t.table();
-  table.m_bAutoplay = false;
+  table.SetAutoplay(false);
   table.m_BtnStart->Click();
-  t.FramesUntil([&] { return table.m_GameState == SamController::STATE_NOTIFY_SAM; });
+  t.FramesUntil([&] { return table.TableState() == SamController::STATE_NOTIFY_SAM; });
   table.OnCancelSamBtn();
   t.FramesUntil([&] {
-    return table.m_GameState == SamController::STATE_FIGHT_CARD && table.m_FightTurn == 0;
+    return table.TableState() == SamController::STATE_FIGHT_CARD && table.State().m_FightTurn == 0;
   });
-  if (table.m_GameState != SamController::STATE_FIGHT_CARD) {
+  if (table.TableState() != SamController::STATE_FIGHT_CARD) {
     return state.SkipWithError("no local turn");
   }
   for (auto _ : state) t.app().Frame(kFrame);
@@ -111,14 +110,14 @@ void BM_TableFrameOffscreen(benchmark::State& state) {
   if (!t.ok()) return state.SkipWithError("the game did not boot");
   t.NewSeededTable(7);
   SamController& table = t.table();
-  table.m_bAutoplay = false;
+  table.SetAutoplay(false);
   table.m_BtnStart->Click();
-  t.FramesUntil([&] { return table.m_GameState == SamController::STATE_NOTIFY_SAM; });
+  t.FramesUntil([&] { return table.TableState() == SamController::STATE_NOTIFY_SAM; });
   table.OnCancelSamBtn();
   t.FramesUntil([&] {
-    return table.m_GameState == SamController::STATE_FIGHT_CARD && table.m_FightTurn == 0;
+    return table.TableState() == SamController::STATE_FIGHT_CARD && table.State().m_FightTurn == 0;
   });
-  if (table.m_GameState != SamController::STATE_FIGHT_CARD) {
+  if (table.TableState() != SamController::STATE_FIGHT_CARD) {
     return state.SkipWithError("no local turn");
   }
   std::string error;
@@ -146,10 +145,10 @@ void BM_WholeSeededMatch(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     t.NewSeededTable(42);
-    table.m_bAutoplay = true;
+    table.SetAutoplay(true);
     state.ResumeTiming();
     table.m_BtnStart->Click();
-    frames = t.FramesUntil([&] { return table.m_GameState == SamController::STATE_FINISH_MATCH; });
+    frames = t.FramesUntil([&] { return table.TableState() == SamController::STATE_FINISH_MATCH; });
   }
   state.counters["frames"] = frames;
 }

@@ -24,7 +24,7 @@ allowed() {  # folder -> the folders it may include
     platform) echo "platform render" ;;
     rules) echo "rules" ;;
     engine) echo "engine platform render rules/random_source.hpp" ;;
-    match) echo "match rules engine" ;;
+    match) echo "match rules engine platform" ;;
     services) echo "services match rules engine platform render" ;;
     *) echo "$1 $lower" ;;
   esac

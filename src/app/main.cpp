@@ -10,6 +10,7 @@
 #include "league/league_data_controller.hpp"
 #include "lobby/hall_controller.hpp"
 #include "lobby/leader_board_manager.hpp"
+#include "match/match_table.hpp"
 #include "platform/log.hpp"
 #include "profile/enter_nick_name_ui.hpp"
 #include "profile/player_info_ui.hpp"
@@ -29,7 +30,6 @@
 #include "services/shop_controller.hpp"
 #include "services/time_bonus_controller.hpp"
 #include "services/time_util.hpp"
-#include "table/match_table.hpp"
 
 AppMain::~AppMain() {
   panel_commands::Unregister("profile");
@@ -129,7 +129,7 @@ bool AppMain::GoToGame(int gameId) {
   Singleton<AudioManager>::Instance().StopBGMusic();
   // A script's autoplay holds for every table it enters.
   if (mode->table) {
-    if (MatchTable* table = mode->table()) table->m_bAutoplay = autoplay_;
+    if (MatchTable* table = mode->table()) table->SetAutoplay(autoplay_);
   }
   mode->Init();
   m_GameState = mode->state;
@@ -170,7 +170,7 @@ void AppMain::RegisterDriverCommands() {
     }
     autoplay_ = cmd["on"].get<bool>();
     if (const GameMode* active = ActiveMode(); active && active->table) {
-      if (MatchTable* table = active->table()) table->m_bAutoplay = autoplay_;
+      if (MatchTable* table = active->table()) table->SetAutoplay(autoplay_);
     }
     return "";
   });

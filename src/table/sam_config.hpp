@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/color.hpp"
-#include "table/table_layout.hpp"
+#include "match/table_layout.hpp"
 
 // The classic table's fixed constants: stakes and the layout of its screen.
 class SamConfig {
@@ -29,6 +29,7 @@ class SamConfig {
   static constexpr float GOLD_LABEL_RISE = 116.f;
   static constexpr float GOLD_LABEL_DROP_SEAT2 = 76.f;
 
-  // Seats, hand and card placement of the classic table.
-  static const TableLayout& Layout();
+  // Seats, hand and card placement of the classic table in a table mode (with one bot the
+  // played cards sit nearer the middle).
+  static const TableLayout& Layout(int mode = 0);
 };

@@ -17,6 +17,8 @@
 #include "services/global_controller.hpp"
 #include "services/main.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
+#include "services/scene_object_manager.hpp"
 #include "services/toast_ui.hpp"
 #include "table/sam_card.hpp"
 #include "table/sam_config.hpp"
@@ -48,7 +50,16 @@ SamController::~SamController() {
 // ------------------------------------------------------------------ building the table
 
 void SamController::Init() {
-  if (!BuildTable(SamConfig::PANEL_PREFAB)) {
+  // A table built again replaces the old screen.
+  if (engine::Node* old = TableNode()) {
+    DestroyTable();
+    old->Destroy();
+  }
+  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
+  engine::Node* panel =
+      parent ? Singleton<ResourceManager>::Instance().Instantiate(SamConfig::PANEL_PREFAB, parent)
+             : nullptr;
+  if (!BuildTable(panel)) {
     logger::Error("The classic table cannot be built: its template is missing");
     return;
   }
@@ -59,6 +70,7 @@ void SamController::Init() {
   m_x2Gold = 0;
   m_x2BonusDiamond = 0;
   m_VideoFinishStatus = 0;
+  m_CountMatchNotCardTwo = 0;
   autoplay_board_ = 0.f;
   InitBet();
   InitMode();
@@ -103,7 +115,9 @@ void SamController::BindClassicWidgets() {
 void SamController::Destroy() {
   DumpSections::Remove("controller");
   DestroyBoardCards();
+  engine::Node* panel = TableNode();
   DestroyTable();
+  if (panel) panel->Destroy();
   m_TableNormalGO = m_TableVipGO = m_SprGoldBetInfo = m_BtnChooseTableBet = nullptr;
   m_LBBetInfo = m_LBTableInfo = nullptr;
   m_WinLabelGO = {};
@@ -126,7 +140,15 @@ std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
 }
 
 const TableLayout& SamController::Layout() const {
-  return SamConfig::Layout();
+  return SamConfig::Layout(m_Mode);
+}
+
+void SamController::PlaySound(const char* clip) const {
+  Singleton<AudioManager>::Instance().PlaySound(clip);
+}
+
+void SamController::Toast(const std::string& text) const {
+  if (ToastUI::instance) ToastUI::instance->Toast(text, EItemType::IT_None, 3.2f);
 }
 
 std::unique_ptr<CardView> SamController::NewCard(engine::Node* layer, uint8_t value, float scale,
@@ -141,13 +163,13 @@ void SamController::Update(float delta) {
   }
   UpdateMatch(delta);
   UpdateQuestion(delta);
-  if (m_bAutoplay) UpdateAutoplayBoard(delta);
+  if (Autoplay()) UpdateAutoplayBoard(delta);
 }
 
 // ------------------------------------------------------------------ starting and dealing
 
 void SamController::OnStartBtn() {
-  if (m_GameState != STATE_NEW_MATCH) return;
+  if (TableState() != STATE_NEW_MATCH) return;
   if (!CanAfford(m_Bet)) {
     if (GlobalController::instance) {
       GlobalController::instance->ShowShop(true);
@@ -198,10 +220,8 @@ void SamController::DealCard() {
   }
   SortAllHands();
   bool twoOtherThanSpades = false;
-  if (const MatchSeat* local = Seat(0)) {
-    for (uint8_t c : local->g_ListCards) {
-      if (CardIsTwo(c) && c < 39) twoOtherThanSpades = true;
-    }
+  for (uint8_t c : Hand(0)) {
+    if (CardIsTwo(c) && c < 39) twoOtherThanSpades = true;
   }
   m_CountMatchNotCardTwo = twoOtherThanSpades ? 0 : m_CountMatchNotCardTwo + 1;
   PlayDeal();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/geometry.hpp"
+#include "match/match_table.hpp"
 #include "services/rewarded_video_request.hpp"
-#include "table/match_table.hpp"
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
 #include "table/sam_settlement.hpp"
@@ -65,6 +65,11 @@ class SamController final : public MatchTable {
   static constexpr float AUTOPLAY_BOARD_LOOK = 1.5f;
 
   int m_Bet = 1000;
+  // The table mode (MODE_SOLO, MODE_3PLAYER, MODE_FULL): the seats, and the layout with them.
+  int m_Mode = 3;
+  // Consecutive matches in which the local player was dealt no two but the two of spades; two
+  // or more ask for the controlled deal.
+  int m_CountMatchNotCardTwo = 0;
   engine::Node* m_TableNormalGO = nullptr;
   engine::Node* m_TableVipGO = nullptr;
   engine::Label* m_LBBetInfo = nullptr;
@@ -223,6 +228,8 @@ class SamController final : public MatchTable {
   void OnShowCardRemain() override;
   void DumpSeat(int seat, nlohmann::json& out) const override;
   const char* ModeName() const override { return "sam"; }
+  void PlaySound(const char* clip) const override;
+  void Toast(const std::string& text) const override;
 
  private:
   void BindClassicWidgets();

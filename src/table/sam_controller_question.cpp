@@ -102,7 +102,7 @@ void SamController::UpdateQuestion(float delta) {
 }
 
 void SamController::ShowQuestion() {
-  if (m_GameState != STATE_FIGHT_CARD || m_CurQuestionBetGold > 0 || !m_QuestionGO) return;
+  if (TableState() != STATE_FIGHT_CARD || m_CurQuestionBetGold > 0 || !m_QuestionGO) return;
   m_bShowQuestion = true;
   m_TimeShowQuestion = kShowSeconds;
   int id = engine::Random::Int(0, NUMBER_QUESTION);
@@ -121,7 +121,7 @@ void SamController::ShowQuestion() {
 }
 
 void SamController::HideQuestion() {
-  if (m_GameState == STATE_FIGHT_CARD) {
+  if (TableState() == STATE_FIGHT_CARD) {
     m_bHideQuestion = true;
     m_TimeHideQuestion = kWaitSeconds;
   }
@@ -175,8 +175,7 @@ bool SamController::CheckWinQuestionBet() const {
   const MatchSeat* local = Seat(0);
   if (!local) return false;
   return SamQuestions::CheckWinQuestionBet(
-      m_CurQuestionId,
-      std::span<const uint8_t>(local->g_ListCards.data(), local->g_ListCards.size()));
+      m_CurQuestionId, std::span<const uint8_t>(Hand(0).data(), Hand(0).size()));
 }
 
 void SamController::CalculateQuestionResult() {

@@ -43,7 +43,7 @@ std::string Amount(int64_t amount) {
 
 SamSettlement::Hands SamController::SettlementHands() const {
   SamSettlement::Hands hands;
-  const auto spans = Hands();
+  const auto spans = State().Hands();
   for (int s = 0; s < MAX_PLAYER; ++s) {
     if (Occupied(s)) hands[s] = spans[s];
   }
@@ -53,9 +53,9 @@ SamSettlement::Hands SamController::SettlementHands() const {
 void SamController::DoFinishMatch() {
   StopMatchPlaying(true);
   platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  const int winner = m_FightTurn;
-  m_Winner = winner;
-  const MatchSeat* w = Seat(winner);
+  const int winner = State().m_FightTurn;
+  MutableState().m_Winner = winner;
+  const match::SeatState* w = State().Seat(winner);
   const int penalty = w && w->g_bNotifyOne ? DoFindPlayerPenaltyByOne() : -1;
   const auto result =
       SamSettlement::FinishMatch(SettlementHands(), winner, m_Bet, LastPlayTwosOnly(), penalty);
@@ -68,26 +68,27 @@ void SamController::DoFinishMatch() {
 void SamController::DoFinishSpecial() {
   StopMatchPlaying(true);
   platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  m_Winner = m_WinnerSpecial;
-  const auto result = SamSettlement::FinishSpecial(SettlementHands(), m_WinnerSpecial, m_Bet);
+  const int winner = State().m_WinnerSpecial;
+  MutableState().m_Winner = winner;
+  const auto result = SamSettlement::FinishSpecial(SettlementHands(), winner, m_Bet);
   ApplySettlement(result);
-  Singleton<DailyMissionManager>::Instance().HandleGameSam(m_WinnerSpecial == 0, true,
-                                                           result.change[0], false, false);
+  Singleton<DailyMissionManager>::Instance().HandleGameSam(winner == 0, true, result.change[0],
+                                                           false, false);
   FinishSettlement(0.75f, 3.f, 8.f);
 }
 
 void SamController::DoFinishMatchByNotifySam(bool win) {
   StopMatchPlaying(true);
   platform::Prefs::SetInt(KEY_MATCHPLAYING, 0);
-  const int announcer = m_PlayerIdNotifySam;
+  const match::MatchState& m = State();
+  const int announcer = m.m_PlayerIdNotifySam;
   // Going out on twos breaks the promise.
   const bool success = win && !LastPlayTwosOnly();
-  if (win) {
-    m_Winner = announcer;
-  } else {
-    // The seat whose play beat the announcer won the match and leads the next one.
-    m_Winner = Occupied(currentPlayerBlockCard) ? currentPlayerBlockCard : m_FightTurn;
-  }
+  // The seat whose play beat the announcer won the match and leads the next one.
+  const int winner = win                                  ? announcer
+                     : Occupied(m.currentPlayerBlockCard) ? m.currentPlayerBlockCard
+                                                          : m.m_FightTurn;
+  MutableState().m_Winner = winner;
   const auto result =
       SamSettlement::FinishNotifySam(SettlementHands(), announcer, m_Mode, m_Bet, success);
   if (success && announcer == 0) {
@@ -104,7 +105,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
     if (!p) continue;
     p->g_lGoldChange = result.change[s];
     p->SetRemainCard(result.remain[s]);
-    p->g_bPenaltyByOne = s == result.penaltyByOne;
+    MutableState().seats[s].g_bPenaltyByOne = s == result.penaltyByOne;
     const int64_t before = p->CurrentGold();
     p->UpdateGold(p->g_lGoldChange);
     // A loser short of gold pays what it has: the results show what really moved.
@@ -115,7 +116,7 @@ void SamController::ApplySettlement(const SamSettlement::Result& result) {
   const SamPlayer* local = Player(0);
   Singleton<PlayerInfoController>::Instance().HandleStatistic(m_Mode,
                                                               local ? local->g_lGoldChange : 0);
-  if (m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
+  if (State().m_Winner == 0) MatchWins::LocalPlayerWon(Config::GAME_ID_SAM, m_Mode);
 }
 
 void SamController::CalculateRank() {
@@ -146,7 +147,7 @@ bool SamController::LocalPlayerLost() const {
   const SamPlayer* local = Player(0);
   if (!local) return true;
   // A match settled without moving gold is lost by everyone but its winner.
-  return AnyGoldChange() ? local->g_lGoldChange < 0 : m_Winner != 0;
+  return AnyGoldChange() ? local->g_lGoldChange < 0 : State().m_Winner != 0;
 }
 
 bool SamController::IsPenaltyCard(int seat, uint8_t card) const {
@@ -159,10 +160,10 @@ SamSettlement::SeatOutcome SamController::Outcome(int seat) const {
   const SamPlayer* p = Player(seat);
   if (!p) return o;
   o.change = p->g_lGoldChange;
-  o.notifySam = m_MatchMode == MATCH_NOTIFY_SAM;
-  o.announcer = seat == m_PlayerIdNotifySam;
-  o.penaltyByOne = p->g_bPenaltyByOne;
-  o.cardsLeft = p->CardCount();
+  o.notifySam = State().m_MatchMode == MATCH_NOTIFY_SAM;
+  o.announcer = seat == State().m_PlayerIdNotifySam;
+  o.penaltyByOne = State().seats[seat].g_bPenaltyByOne;
+  o.cardsLeft = Hand(seat).size();
   return o;
 }
 
@@ -175,7 +176,7 @@ void SamController::ShowResult(float delay) {
       SamPlayer* p = Player(s);
       if (!p) continue;
       const int64_t change = p->g_lGoldChange;
-      p->SetWinner(anyChange ? change > 0 : s == m_Winner);
+      p->SetWinner(anyChange ? change > 0 : s == State().m_Winner);
       const char* sprite = SamSettlement::ResultSprite(Outcome(s));
       float overhang = 0.f;
       if (engine::Sprite* spr = m_ResultSpr[s]; spr && *sprite) {
@@ -338,7 +339,8 @@ void SamController::FillBoardRow(int rank, int seat) {
   cards->SetActive(showCards);
   if (!showCards) return;
   // A long row closes up so that its last card stays inside the row's frame.
-  const int count = p->CardCount();
+  const CardList& hand = Hand(seat);
+  const int count = static_cast<int>(hand.size());
   const float card_half = 0.5f * Layout().board_scale * kBoardCardWidth;
   const float last_max = 0.5f * row->Width() - cards->position.x - kBoardCardMargin - card_half;
   const float step =
@@ -346,7 +348,7 @@ void SamController::FillBoardRow(int rank, int seat) {
           ? std::min(kBoardCardStep, (last_max - kBoardCardStart) / static_cast<float>(count - 1))
           : kBoardCardStep;
   for (int k = 0; k < count; ++k) {
-    const uint8_t value = p->g_ListCards[k];
+    const uint8_t value = hand[k];
     auto view = NewCard(cards, value, Layout().board_scale, k, CARD_SHOW);
     view->m_Transform->position = {step * static_cast<float>(k) + kBoardCardStart, 0.f};
     view->SetOrder(k);
@@ -442,16 +444,17 @@ void SamController::DumpSeat(int seat, nlohmann::json& out) const {
   out["gold"] = seat == 0 ? Singleton<PlayerRole>::Instance().GetGold() : p->g_lGold;
   out["gold_change"] = p->g_lGoldChange;
   out["rank"] = p->g_Rank;
-  out["penalty_by_one"] = p->g_bPenaltyByOne;
+  out["penalty_by_one"] = State().seats[seat].g_bPenaltyByOne;
   nlohmann::json marks = nlohmann::json::array();
   for (uint8_t c : p->g_ListCardMarks) marks.push_back(c);
   out["marks"] = marks;
-  out["cards_in_view"] = seat == 0 ? static_cast<int>(m_ListCardInHand.size()) : p->CardCount();
+  out["cards_in_view"] = seat == 0 ? static_cast<int>(HandViews().size()) : Hand(seat).size();
 }
 
 nlohmann::json SamController::DumpClassic() const {
   nlohmann::json j = DumpMatch();
   j["bet"] = m_Bet;
+  j["table_mode"] = m_Mode;
   j["table_name"] = GetTableName(m_Bet);
   j["vip_table"] = m_TableVipGO && m_TableVipGO->active();
   nlohmann::json rows = nlohmann::json::array();

@@ -20,11 +20,6 @@ namespace {
 constexpr float kSeatSlide = 0.5f;  // a bot sliding off or in
 constexpr float kButtonsAfterDialog = 1.2f;
 
-std::array<float, 4> FightOffsets(int mode) {
-  return mode == Config::MODE_SOLO ? std::array<float, 4>{30.f, 0.f, -20.f, 0.f}
-                                   : std::array<float, 4>{0.f, 0.f, 0.f, 0.f};
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ the stake
@@ -90,7 +85,6 @@ void SamController::InitMode() {
     logger::Warn("Stored table mode " + std::to_string(m_Mode) + " is unknown; using four seats");
     m_Mode = Config::MODE_FULL;
   }
-  m_FightOffsetY = FightOffsets(m_Mode);
 }
 
 void SamController::CreatePlayers() {
@@ -144,7 +138,7 @@ void SamController::OnPrepareNewMatch() {
 // ------------------------------------------------------------------ the stake-and-mode dialog
 
 void SamController::OnChooseTableBetBtn() {
-  if (m_GameState != STATE_NEW_MATCH || !m_TableBetOption) return;
+  if (TableState() != STATE_NEW_MATCH || !m_TableBetOption) return;
   m_TableBetOption->Show();
   m_TableBetOption->InitCurrentBetIndex(
       SamStakes::BetIndex(m_Bet),
@@ -169,7 +163,6 @@ void SamController::OnChooseTableBetOk() {
   if (modeChanged) {
     m_Mode = mode;
     role.UpdateMode(m_Mode, Config::GAME_ID_SAM);
-    m_FightOffsetY = FightOffsets(m_Mode);
   }
   if (!betChanged && !modeChanged) return;
   ShowButtonStart(false);
@@ -180,6 +173,6 @@ void SamController::OnChooseTableBetOk() {
     VisiblePlayer(s);
   }
   DelayAction(kButtonsAfterDialog, [this] {
-    if (m_GameState == STATE_NEW_MATCH) ShowButtonStart(true);
+    if (TableState() == STATE_NEW_MATCH) ShowButtonStart(true);
   });
 }

@@ -81,8 +81,8 @@ void SamMatchSave::SaveNotPlaying() {
   Prefs::SetInt(KEY_MATCHPLAYING, 0);
 }
 
-void SamMatchSave::Save(bool matchPlaying, const Match& m) {
-  if (!matchPlaying) {
+void SamMatchSave::Save(const match::MatchState& m) {
+  if (!m.m_bMatchPlaying) {
     SaveNotPlaying();
     return;
   }
@@ -90,11 +90,9 @@ void SamMatchSave::Save(bool matchPlaying, const Match& m) {
   // of two moments of the match to resume.
   if (Prefs::GetInt(KEY_MATCHPLAYING, 0) != 0) Prefs::SetInt(KEY_MATCHPLAYING, 0);
   for (int s = 0; s < MAX_PLAYER; ++s) {
-    const std::optional<CardList>& hand = m.hands[s];
-    Prefs::SetString(
-        KEY_PLAYER[s],
-        hand ? SeatText(std::span<const uint8_t>(hand->data(), hand->size()), m.playState[s])
-             : std::string());
+    const match::SeatState* seat = m.Seat(s);
+    Prefs::SetString(KEY_PLAYER[s],
+                     seat ? SeatText(seat->Hand(), seat->g_PlayState) : std::string());
   }
   Prefs::SetInt(KEY_MATCH_MODE, m.m_MatchMode);
   Prefs::SetInt(KEY_PLAYER_NOTIFY_SAM, m.m_PlayerIdNotifySam);
@@ -172,8 +170,10 @@ std::optional<SamMatchSave::Match> SamMatchSave::Load(int mode) {
 
 std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
   Match m;
+  m.m_bMatchPlaying = true;
   std::bitset<NUMBER_CARDS> seen;
-  auto occupied = [&](int seat) { return seat >= 0 && seat < MAX_PLAYER && m.hands[seat]; };
+  auto occupied = [&](int seat) { return m.Occupied(seat); };
+  auto playState = [&](int seat) { return m.seats[static_cast<size_t>(seat)].g_PlayState; };
   std::string why;
   for (int s : SamStakes::SeatsOfMode(mode)) {
     const char* key = KEY_PLAYER[s];
@@ -188,8 +188,9 @@ std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
     // Hands are held in hand order, which the rules and bots rely on.
     CardList hand = seat->hand;
     ExchangeSortDistinct(std::span<uint8_t>(hand.data(), hand.size()), kCardSortKeys.hand);
-    m.hands[s] = hand;
-    m.playState[s] = seat->playState;
+    m.seats[s].occupied = true;
+    m.seats[s].g_ListCards = hand;
+    m.seats[s].g_PlayState = seat->playState;
   }
 
   struct IntKey {
@@ -215,7 +216,7 @@ std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
   const bool lead = m.m_PlayerIdLastBlock == -1;
   bool fullHands = true;
   for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (occupied(s) && m.hands[s]->size() != static_cast<size_t>(kCardsPerHand)) fullHands = false;
+    if (occupied(s) && m.seats[s].CardCount() != kCardsPerHand) fullHands = false;
   }
   if (!occupied(m.m_FightTurn) && lead && fullHands) {
     logger::Info("The saved match resumes before its first play: \"" + std::string(KEY_FIGHT_TURN) +
@@ -230,7 +231,7 @@ std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
     return Reject(KEY_FIGHT_TURN,
                   "names seat " + std::to_string(m.m_FightTurn) + ", which is not at this table");
   }
-  if (m.playState[m.m_FightTurn] != PLAY_NORMAL) {
+  if (playState(m.m_FightTurn) != PLAY_NORMAL) {
     return Reject(KEY_FIGHT_TURN, "names a seat that has passed this round");
   }
   if (!lead && !occupied(m.m_PlayerIdLastBlock)) {
@@ -250,13 +251,13 @@ std::optional<SamMatchSave::Match> SamMatchSave::LoadStored(int mode) {
     if (m.m_FightTurn == m.m_PlayerIdLastBlock) {
       return Reject(KEY_FIGHT_TURN, "names the seat of the last play while the round goes on");
     }
-    if (m.playState[m.m_PlayerIdLastBlock] != PLAY_NORMAL) {
+    if (playState(m.m_PlayerIdLastBlock) != PLAY_NORMAL) {
       return Reject(KEY_PLAYER[m.m_PlayerIdLastBlock], "has passed although it made the last play");
     }
   }
   if (lead) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
-      if (occupied(s) && m.playState[s] != PLAY_NORMAL) {
+      if (occupied(s) && playState(s) != PLAY_NORMAL) {
         return Reject(KEY_PLAYER[s], "has passed although the round has not started");
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "match/match_state.hpp"
 #include "rules/card.hpp"
 #include "rules/sam_card_set.hpp"
 
@@ -33,20 +34,10 @@ class SamMatchSave {
   static constexpr int MATCH_NORMAL = 0;
   static constexpr int MATCH_NOTIFY_SAM = 1;
 
-  // What is stored of a running match.
-  struct Match {
-    // The hands of the occupied seats, in hand order, and whether each has passed this round.
-    std::array<std::optional<CardList>, MAX_PLAYER> hands;
-    std::array<int, MAX_PLAYER> playState{};
-    int m_MatchMode = MATCH_NORMAL;
-    int m_PlayerIdNotifySam = -1;
-    int lastPlayerBlockCard = -1;
-    int currentPlayerBlockCard = -1;
-    int m_PlayerIdLastBlock = -1;
-    int m_FightTurn = 0;
-    // What lies on the table: a set, or a single card (NO_CARD for nothing).
-    std::optional<SamCardSet> m_CurrentSetOnTable;
-    uint8_t m_CurSingleCardOnTable = NO_CARD;
+  // What is stored of a running match is part of the match state: the hands of the occupied
+  // seats and whether each has passed this round, the announcement, the three "who played
+  // last" seats, the turn and what lies on the table.
+  struct Match : match::MatchState {
     // Saved before the first play with a turn this table does not seat (the previous match's,
     // from before a change of mode): the table gives the first turn by its first-turn rule.
     bool m_bFirstTurnByRule = false;
@@ -60,12 +51,13 @@ class SamMatchSave {
   // SaveData: the flag, and for a running match every seat's text (empty for a seat the mode
   // does not use, so no seat of an older save survives) and the match's values. The flag is
   // set only once everything else is written, so a save cut short is not resumed.
-  static void Save(bool matchPlaying, const Match& match);
+  static void Save(const match::MatchState& match);
   static void SaveNotPlaying();
 
-  // InitDone's read for table mode `mode`: the stored match, or none when no match is running
-  // or the stored one cannot be resumed (logged with the key at fault). A refused match is
-  // given up ("sam_imp" = 0), so that no later table resumes what is left of it.
+  // InitDone's read for table mode `mode`: the stored match (a running one with the mode's
+  // seats occupied and the rest of the state fresh), or none when no match is running or the
+  // stored one cannot be resumed (logged with the key at fault). A refused match is given up
+  // ("sam_imp" = 0), so that no later table resumes what is left of it.
   static std::optional<Match> Load(int mode);
 
   // The parts of a seat text: its hand and play state, or none when it is no valid seat of at

@@ -10,6 +10,7 @@
 #include "services/format_number.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
+#include "services/resource_manager.hpp"
 #include "table/gold_num_ui.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ const std::vector<const char*>& NamesFor(int avatarId) {
 }  // namespace
 
 SamPlayer::SamPlayer(engine::Node* parent, const std::string& prefab, int seat, int stake, int mode)
-    : MatchSeat(parent, prefab, seat) {
+    : MatchSeat(parent, Singleton<ResourceManager>::Instance().Instantiate(prefab, parent), seat) {
   if (engine::Node* gold = m_Transform->Find("Gold")) {
     m_GoldNum = gold->Add<GoldNumUI>();
     m_GoldNum->SetSeat(seat);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "table/match_seat.hpp"
+#include "match/match_seat.hpp"
 #include "table/sam_settlement.hpp"
 
 class GoldNumUI;

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/singleton.hpp"
-#include "rules/sam_analyser.hpp"
 #include "services/config.hpp"
 #include "services/format_number.hpp"
 
@@ -15,27 +14,6 @@ int64_t Stakes(int factor, int bet) {
 }
 
 }  // namespace
-
-SamSettlement::RemainCard SamSettlement::DoCheckRemainCard(std::span<const uint8_t> hand) {
-  RemainCard r;
-  if (hand.empty()) return r;
-  for (uint8_t c : hand) {
-    if (CardIsTwo(c)) {
-      r.g_ListCardTwos.push_back(c);
-      r.g_ListCardMarks.push_back(c);
-    }
-  }
-  r.g_bTrappCardTwo = !r.g_ListCardTwos.empty();
-  if (hand.size() >= 4) {
-    const SamAnalyser analyser;
-    for (const SamCardSet& group : analyser.extractAllPair(hand)) {
-      if (group.GetType() != SamCardSet::PAIR || group.GetSetSize() != 4) continue;
-      r.g_bTrappFourKind = true;
-      for (uint8_t c : group.GetListCards()) r.g_ListCardMarks.push_back(c);
-    }
-  }
-  return r;
-}
 
 int64_t SamSettlement::RemainLoss(int cards, const RemainCard& remain, int bet) {
   int64_t loss = Stakes(cards, bet);
@@ -149,12 +127,8 @@ std::array<int, SamSettlement::MAX_PLAYER> SamSettlement::CalculateRank(
 }
 
 const char* SamSettlement::ResultSprite(const SeatOutcome& o) {
-  if (o.change > 0) return o.notifySam && o.announcer ? TXT_THANGSAM : TXT_THANG;
   if (o.change == 0) return "";
-  if (o.notifySam) return o.announcer ? TXT_THUASAM : TXT_THUA;
-  if (o.penaltyByOne) return TXT_DENLANG;
-  if (o.cardsLeft == MAX_CARD_PER_PLAYER) return TXT_THUACONG;
-  return TXT_THUA;
+  return match::ResultSprite({o.change > 0, o.notifySam, o.announcer, o.penaltyByOne, o.cardsLeft});
 }
 
 std::string SamSettlement::ChangeText(int64_t change) {

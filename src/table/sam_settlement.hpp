@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "match/match_outcome.hpp"
 #include "rules/card.hpp"
 
 // The arithmetic of the classic table's settlements, free of the screen: the penalties of a
@@ -26,24 +27,18 @@ class SamSettlement {
   static constexpr int FINISH_SPECIAL_RATIO = 20;
   static constexpr int NOTIFY_SAM_RATIO = 20;
 
-  static constexpr const char* TXT_THANG = "txt_thang";
-  static constexpr const char* TXT_THANGSAM = "txt_thangsam";
-  static constexpr const char* TXT_THUA = "txt_thua";
-  static constexpr const char* TXT_THUASAM = "txt_thuasam";
-  static constexpr const char* TXT_THUACONG = "txt_thuacong";
-  static constexpr const char* TXT_DENLANG = "txt_denlang";
+  static constexpr const char* TXT_THANG = match::TXT_THANG;
+  static constexpr const char* TXT_THANGSAM = match::TXT_THANGSAM;
+  static constexpr const char* TXT_THUA = match::TXT_THUA;
+  static constexpr const char* TXT_THUASAM = match::TXT_THUASAM;
+  static constexpr const char* TXT_THUACONG = match::TXT_THUACONG;
+  static constexpr const char* TXT_DENLANG = match::TXT_DENLANG;
 
-  // What a losing hand is left holding that costs a penalty: its twos, and the cards of each
-  // four of a kind. The marks are the twos, then the cards of each four of a kind, so four twos
-  // count both ways.
-  struct RemainCard {
-    bool g_bTrappCardTwo = false;
-    CardList g_ListCardTwos;
-    bool g_bTrappFourKind = false;
-    CardList g_ListCardMarks;
-  };
-  // The penalties of a hand held in hand order.
-  static RemainCard DoCheckRemainCard(std::span<const uint8_t> hand);
+  // What a losing hand is left holding that costs a penalty (match::DoCheckRemainCard).
+  using RemainCard = match::RemainCard;
+  static RemainCard DoCheckRemainCard(std::span<const uint8_t> hand) {
+    return match::DoCheckRemainCard(hand);
+  }
 
   // The hands of the seats at the end of a match; an empty seat holds none.
   using Hands = std::array<std::optional<std::span<const uint8_t>>, MAX_PLAYER>;

@@ -117,9 +117,9 @@ TEST_F(ModeDispatchTest, GotoNamesTheRegisteredModesAndLobbyNeedsAMode) {
 TEST_F(ModeDispatchTest, AutoplayInTheLobbyHoldsForTheTableEnteredNext) {
   EXPECT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
   EXPECT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
-  EXPECT_TRUE(Singleton<SamController>::Instance().m_bAutoplay);
+  EXPECT_TRUE(Singleton<SamController>::Instance().Autoplay());
   EXPECT_EQ(Run(R"({"cmd":"autoplay","on":false})"), "");
-  EXPECT_FALSE(Singleton<SamController>::Instance().m_bAutoplay);
+  EXPECT_FALSE(Singleton<SamController>::Instance().Autoplay());
 }
 
 }  // namespace

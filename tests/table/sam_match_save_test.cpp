@@ -57,28 +57,33 @@ TEST_F(SamMatchSaveTest, Texts) {
 
 TEST_F(SamMatchSaveTest, SaveReadsBack) {
   S::Match m;
-  m.hands[0] = Hand("3h 5d 9c");
-  m.hands[1] = Hand("6h");
-  m.hands[2] = Hand("4s 8s");
-  m.playState[1] = 1;
+  m.m_bMatchPlaying = true;
+  for (auto [seat, hand] : {std::pair{0, "3h 5d 9c"}, {1, "6h"}, {2, "4s 8s"}}) {
+    m.seats[seat].occupied = true;
+    m.seats[seat].g_ListCards = Hand(hand);
+  }
+  m.seats[1].g_PlayState = 1;
   m.m_FightTurn = 0;
   m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = 2;
   const CardList set = Cards("Jh Qh Kh");
   m.m_CurrentSetOnTable = ClassifyFightCards(std::span<const uint8_t>(set.data(), 3));
-  S::Save(true, m);
+  S::Save(m);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
   EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");  // an empty seat's key is emptied
   const auto back = S::Load(Config::MODE_3PLAYER);
   ASSERT_TRUE(back);
-  EXPECT_EQ(*back->hands[0], *m.hands[0]);
-  EXPECT_EQ(back->playState[1], 1);
-  EXPECT_EQ(back->playState[2], 0);
+  EXPECT_EQ(back->seats[0].g_ListCards, m.seats[0].g_ListCards);
+  EXPECT_EQ(back->seats[1].g_PlayState, 1);
+  EXPECT_EQ(back->seats[2].g_PlayState, 0);
+  EXPECT_FALSE(back->Occupied(3));
+  EXPECT_TRUE(back->m_bMatchPlaying);
   EXPECT_EQ(back->m_FightTurn, 0);
   ASSERT_TRUE(back->m_CurrentSetOnTable);
   EXPECT_EQ(back->m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
   EXPECT_EQ(back->m_CurSingleCardOnTable, NO_CARD);
 
-  S::Save(false, m);
+  m.m_bMatchPlaying = false;
+  S::Save(m);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   EXPECT_FALSE(S::Load(Config::MODE_3PLAYER));
 }
@@ -88,11 +93,11 @@ TEST_F(SamMatchSaveTest, ValidSavesLoad) {
   auto m = S::Load(Config::MODE_FULL);
   ASSERT_TRUE(m);
   EXPECT_EQ(m->m_FightTurn, 2);
-  EXPECT_EQ(Text(*m->hands[2]), Text(Hand("7s 7c 7d 7h")));
+  EXPECT_EQ(Text(m->seats[2].g_ListCards), Text(Hand("7s 7c 7d 7h")));
   StoreFollow();
   m = S::Load(Config::MODE_FULL);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->playState[3], 1);
+  EXPECT_EQ(m->seats[3].g_PlayState, 1);
   ASSERT_TRUE(m->m_CurrentSetOnTable);
   EXPECT_EQ(m->m_CurrentSetOnTable->GetType(), SamCardSet::PAIR);
   // The three-seat mode reads seats 0..2 only and ignores an old seat 3.
@@ -226,10 +231,13 @@ TEST_F(SamMatchSaveTest, AnnouncedMatchLeadsWithItsAnnouncer) {
 TEST_F(SamMatchSaveTest, ASaveLeavesNoSeatOfAnOlderSave) {
   StoreLead();
   S::Match m;
-  m.hands[0] = Hand("3h 5d 9c");
-  m.hands[2] = Hand("4s 8s");
+  m.m_bMatchPlaying = true;
+  for (auto [seat, hand] : {std::pair{0, "3h 5d 9c"}, {2, "4s 8s"}}) {
+    m.seats[seat].occupied = true;
+    m.seats[seat].g_ListCards = Hand(hand);
+  }
   m.m_FightTurn = 2;
-  S::Save(true, m);
+  S::Save(m);
   EXPECT_EQ(Prefs::GetString("sam_player_1", "absent"), "");
   EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");
   EXPECT_TRUE(S::Load(Config::MODE_SOLO));
@@ -277,7 +285,7 @@ TEST_F(SamMatchSaveTest, HandsComeBackInHandOrder) {
   Prefs::SetString("sam_player_2", "45-6-32-19-0");
   const auto m = S::Load(Config::MODE_FULL);
   ASSERT_TRUE(m);
-  EXPECT_EQ(Text(*m->hands[2]), Text(Hand("7h 7d 7c 7s")));
+  EXPECT_EQ(Text(m->seats[2].g_ListCards), Text(Hand("7h 7d 7c 7s")));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(TableEventTest, AMatchPlayedOutReportsTheLocalWinnerWithTheTableMode) {
     EnterListening(c.mode);
     SetUpPlay({{{5}, {2, 16, 30}, {8, 21, 34}, {1, 3, 4}}}, 0);
     Play({5});
-    ASSERT_FALSE(table().m_bMatchPlaying);
+    ASSERT_FALSE(table().State().m_bMatchPlaying);
     EXPECT_EQ(reports_, (Reports{{Config::GAME_ID_SAM, c.mode}}));
     EXPECT_EQ(Event().g_TicketPoint, c.points);
   }
@@ -55,7 +55,7 @@ TEST_F(TableEventTest, AMatchPlayedOutReportsTheLocalWinnerWithTheTableMode) {
   EnterListening(Config::MODE_FULL);
   SetUpPlay({{{1, 3, 4}, {2, 16, 30}, {5}, {8, 21, 34}}}, 2);
   Play({5});
-  ASSERT_FALSE(table().m_bMatchPlaying);
+  ASSERT_FALSE(table().State().m_bMatchPlaying);
   EXPECT_TRUE(reports_.empty());
   EXPECT_EQ(Event().g_TicketPoint, 0);
 }
@@ -72,7 +72,7 @@ TEST_F(TableEventTest, AnInstantWinIsReportedOnlyWhenItIsTheLocalPlayers) {
     for (int s = 0, other = 0; s < 4; ++s) hands[s] = s == winner ? fourTwos : others[other++];
     SetUpPlay(hands, 0);
     table().FinishDealCard();
-    ASSERT_EQ(table().m_WinnerSpecial, winner);
+    ASSERT_EQ(table().State().m_WinnerSpecial, winner);
     EXPECT_EQ(reports_.size(), winner == 0 ? 1u : 0u);
     EXPECT_EQ(Event().g_TicketPoint, winner == 0 ? 4 : 0);
   }
@@ -91,11 +91,11 @@ TEST_F(TableEventTest, ASamMatchReportsWhenTheRecordedWinnerIsTheLocalPlayer) {
     EnterListening(Config::MODE_FULL);
     SamController& t = table();
     SetUpPlay({{{}, {2, 16, 30}, {8, 21, 34}, {3, 4}}}, c.announcer);
-    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-    t.m_PlayerIdNotifySam = c.announcer;
-    t.currentPlayerBlockCard = c.blocker;
+    EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+    EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = c.announcer; });
+    EditState([&](match::MatchState& m) { m.currentPlayerBlockCard = c.blocker; });
     t.DoFinishMatchByNotifySam(c.win);
-    EXPECT_EQ(t.m_Winner == 0, c.reported);
+    EXPECT_EQ(t.State().m_Winner == 0, c.reported);
     EXPECT_EQ(reports_.size(), c.reported ? 1u : 0u);
   }
 }

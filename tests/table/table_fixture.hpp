@@ -14,6 +14,7 @@
 #include "services/player_role.hpp"
 #include "support/fresh_app.hpp"
 #include "support/headless_app.hpp"
+#include "support/match_e2e.hpp"
 #include "table/sam_controller.hpp"
 
 namespace table_test {
@@ -61,26 +62,47 @@ class TableTest : public test_support::HeadlessApp {
   // Presses the start button and runs to the Sâm phase (no instant win in the seeds used).
   void StartToNotifySam() {
     PressStart();
-    ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
+    ASSERT_TRUE(
+        RunUntil([&] { return table().TableState() != SamController::STATE_DEAL_CARD; }, 5));
   }
 
-  // Puts the table in play with the given hands (in any order) and nothing on the table.
-  void SetUpPlay(const std::array<std::vector<uint8_t>, 4>& hands, int turn) {
-    SamController& t = table();
+  // The match state of a seat.
+  const match::SeatState& SeatOf(int seat) { return table().State().seats[seat]; }
+
+  // Gives `seat` of `m` the hand `cards`, in hand order.
+  static void SetHand(match::MatchState& m, int seat, std::initializer_list<uint8_t> cards) {
+    CardList& hand = m.seats[seat].g_ListCards;
+    hand = CardList(cards);
+    SortCard(std::span<uint8_t>(hand.data(), hand.size()));
+  }
+
+  // Changes the match state between matches, as a stored value the table takes.
+  void EditState(const std::function<void(match::MatchState&)>& edit) {
+    match::MatchState m = table().State();
+    edit(m);
+    table().LoadState(m);
+  }
+
+  // Puts the table in play with the given hands (in any order), nothing on the table and the
+  // turn at `turn`, as a resumed match; `edit` may change the state further before.
+  void SetUpPlay(const std::array<std::vector<uint8_t>, 4>& hands, int turn,
+                 const std::function<void(match::MatchState&)>& edit = {}) {
+    match::MatchState m = table().State();
     for (int s = 0; s < 4; ++s) {
-      MatchSeat* seat = t.Seat(s);
-      if (!seat) continue;
-      seat->g_ListCards.clear();
-      for (uint8_t c : hands[s]) seat->AddCard(c);
-      seat->SortCard();
-      seat->g_PlayState = MatchSeat::PLAY_NORMAL;
+      match::SeatState& seat = m.seats[s];
+      if (!seat.occupied) continue;
+      seat.g_ListCards.clear();
+      for (uint8_t c : hands[s]) seat.g_ListCards.push_back(c);
+      SortCard(std::span<uint8_t>(seat.g_ListCards.data(), seat.g_ListCards.size()));
+      seat.g_PlayState = match::PLAY_NORMAL;
     }
-    t.m_GameState = SamController::STATE_FIGHT_CARD;
-    t.m_bMatchPlaying = true;
-    t.m_FightTurn = turn;
-    t.m_PlayerIdLastBlock = t.currentPlayerBlockCard = t.lastPlayerBlockCard = -1;
-    t.m_CurrentSetOnTable.reset();
-    t.m_CurSingleCardOnTable = NO_CARD;
+    m.m_bMatchPlaying = true;
+    m.m_FightTurn = turn;
+    m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = m.lastPlayerBlockCard = -1;
+    m.m_CurrentSetOnTable.reset();
+    m.m_CurSingleCardOnTable = NO_CARD;
+    if (edit) edit(m);
+    table().ResumeMatch(m);
   }
 
   // Plays `cards` for the seat whose turn it is, as the table accepts a play.
@@ -94,37 +116,10 @@ class TableTest : public test_support::HeadlessApp {
   void Pass() { table().OnPlayerSkip(); }
 };
 
-// Every card of the deck exactly once among the hands, the table, the earlier rounds and the
-// undealt cards; or no card at all once the table is cleared. Empty when it holds.
+// Every card of the deck exactly once, or none at all once the table is cleared; empty when
+// it holds.
 inline std::string CardProblem(const SamController& t) {
-  std::array<int, 52> seen{};
-  int total = 0;
-  auto count = [&](const CardList& list, const char* where) -> std::string {
-    for (uint8_t c : list) {
-      if (c >= 52) return std::string("card ") + std::to_string(c) + " in " + where;
-      ++seen[c];
-      ++total;
-    }
-    return "";
-  };
-  for (int s = 0; s < 4; ++s) {
-    if (const MatchSeat* seat = t.Seat(s)) {
-      if (auto e = count(seat->g_ListCards, "a hand"); !e.empty()) return e;
-    }
-  }
-  for (auto [list, where] : {std::pair{&t.m_ListCardOnTable, "the table"},
-                             {&t.m_ListCardPlayed, "the played cards"},
-                             {&t.m_ListCardUndealt, "the undealt cards"}}) {
-    if (auto e = count(*list, where); !e.empty()) return e;
-  }
-  if (total == 0) return "";
-  for (int c = 0; c < 52; ++c) {
-    if (seen[c] != 1) {
-      return "card " + std::to_string(c) + " seen " + std::to_string(seen[c]) + " times (" +
-             std::to_string(total) + " cards)";
-    }
-  }
-  return "";
+  return test_support::CardProblem(t.State());
 }
 
 }  // namespace table_test

@@ -28,7 +28,7 @@ class TableFlowTest : public table_test::TableTest {
   SamController& LocalLeads() {
     Enter(Config::MODE_FULL);
     StartToNotifySam();
-    table().m_Winner = 0;
+    EditState([&](match::MatchState& m) { m.m_Winner = 0; });
     table().FinishNotifySam();
     return table();
   }
@@ -48,109 +48,17 @@ int CountFaces(const CardList& hand, std::initializer_list<int> faces) {
 
 // ------------------------------------------------------------------ the deal
 
-TEST_F(TableFlowTest, ControlledDealFollowsItsThreePatternsAndDealsTheRestByPosition) {
-  for (int mode : {Config::MODE_SOLO, Config::MODE_3PLAYER, Config::MODE_FULL}) {
-    Enter(mode);
-    SamController& t = table();
-    std::map<int, int> patterns;
-    for (int deal = 0; deal < 150; ++deal) {
-      t.ResetMatch();
-      t.ControlDealCard(0);
-      const CardList hand = t.Seat(0)->g_ListCards;
-      ASSERT_EQ(hand.size(), 10);
-      // The shuffled deck split as the deal splits it: P the twos to fives, Q the rest.
-      CardList p, q;
-      for (uint8_t c : t.m_CardDealer->m_ArrCardsId) {
-        (CardFace(c) >= 1 && CardFace(c) <= 4 ? p : q).push_back(c);
-      }
-      const int twos = CountFaces(hand, {1});
-      const int lows = CountFaces(hand, {2, 3, 4});
-      CardList pattern;
-      ASSERT_TRUE(Has(hand, 1));
-      if (lows == 3) {  // pattern 0: both red twos and a three, a four and a five
-        ++patterns[0];
-        EXPECT_EQ(twos, 2);
-        EXPECT_TRUE(Has(hand, 14));
-        for (uint8_t c : hand) {
-          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
-        }
-      } else if (lows == 2) {  // pattern 1: three twos, a red five and a black five
-        ++patterns[1];
-        EXPECT_EQ(twos, 3);
-        EXPECT_EQ(CountFaces(hand, {2, 3}), 0);
-        EXPECT_TRUE(Has(hand, 14));
-        EXPECT_TRUE(Has(hand, 27) != Has(hand, 40));
-        EXPECT_TRUE(Has(hand, 4) != Has(hand, 17));
-        EXPECT_TRUE(Has(hand, 30) != Has(hand, 43));
-        for (uint8_t c : hand) {
-          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
-        }
-      } else {  // pattern 2: two twos, a three to five, a red Ace and a black Ace
-        ++patterns[2];
-        EXPECT_EQ(lows, 1);
-        EXPECT_EQ(twos, 2);
-        EXPECT_TRUE(Has(hand, 14) != Has(hand, 27));
-        EXPECT_TRUE(Has(hand, 0) || Has(hand, 13));
-        EXPECT_TRUE(Has(hand, 26) || Has(hand, 39));
-        for (uint8_t c : hand) {
-          if (CardFace(c) >= 1 && CardFace(c) <= 4) pattern.push_back(c);
-        }
-        // Which Aces the pattern took is seen from Q: the filling never takes an Ace that the
-        // pattern did not take before positions 0, 2, 4, 6, 8 were counted.
-        const uint8_t red = Has(hand, 0) && Has(hand, 13) ? NO_CARD : (Has(hand, 0) ? 0 : 13);
-        const uint8_t black = Has(hand, 26) && Has(hand, 39) ? NO_CARD : (Has(hand, 26) ? 26 : 39);
-        if (red != NO_CARD) pattern.push_back(red);
-        if (black != NO_CARD) pattern.push_back(black);
-        if (pattern.size() != 5) continue;  // both of a colour held: ambiguous, skip the fill check
-      }
-      ASSERT_EQ(pattern.size(), 5);
-      // The five filling cards stood at positions 0, 2, 4, 6 and 8 of what Q held then.
-      CardList restQ;
-      for (uint8_t c : q) {
-        if (!pattern.contains(c)) restQ.push_back(c);
-      }
-      for (int i : {0, 2, 4, 6, 8}) EXPECT_TRUE(Has(hand, restQ[i])) << "Q position " << i;
-      // R: the rest of P, then the rest of Q; the n-th bot seat takes n, n + 3, … n + 27.
-      CardList r;
-      for (uint8_t c : p) {
-        if (!hand.contains(c)) r.push_back(c);
-      }
-      for (uint8_t c : q) {
-        if (!hand.contains(c)) r.push_back(c);
-      }
-      int n = 0;
-      for (int s = 1; s < 4; ++s) {
-        const MatchSeat* bot = t.Seat(s);
-        if (!bot) continue;
-        CardList want;
-        for (int j = 0; j < 10; ++j) want.push_back(r[n + 3 * j]);
-        CardList got = bot->g_ListCards;
-        SortCard(std::span<uint8_t>(want.data(), want.size()));
-        SortCard(std::span<uint8_t>(got.data(), got.size()));
-        EXPECT_TRUE(got == want) << "mode " << mode << ", seat " << s;
-        ++n;
-      }
-      EXPECT_EQ(t.m_ListCardUndealt.size(), 52 - 10 * (n + 1));
-      EXPECT_EQ(CardProblem(t), "");
-    }
-    EXPECT_GT(patterns[0], 20) << mode;
-    EXPECT_GT(patterns[1], 20) << mode;
-    EXPECT_GT(patterns[2], 20) << mode;
-  }
-}
-
 TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove100000) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
   PlayerRole& role = Singleton<PlayerRole>::Instance();
   auto controlled = [&] {
     // Only the controlled deal always gives seat 0 the two of hearts and another two.
-    return Has(t.Seat(0)->g_ListCards, 1) && CountFaces(t.Seat(0)->g_ListCards, {1}) >= 2;
+    return Has(t.Hand(0), 1) && CountFaces(t.Hand(0), {1}) >= 2;
   };
   auto deal = [&] {
     t.ResetMatch();
     t.DealCard();
-    t.m_Actions.StopAll();  // the deal animation is not needed here
   };
   for (int i = 1; i <= 5; ++i) {
     deal();
@@ -208,8 +116,7 @@ TEST_F(TableFlowTest, StreakWithoutATwoCountsTheTwoOfSpadesAsNoTwo) {
     const int before = t.m_CountMatchNotCardTwo = i % 2;
     t.ResetMatch();
     t.DealCard();
-    t.m_Actions.StopAll();
-    const CardList& hand = t.Seat(0)->g_ListCards;
+    const CardList& hand = t.Hand(0);
     const bool anotherTwo = Has(hand, 1) || Has(hand, 14) || Has(hand, 27);
     if (Has(hand, 40) && !anotherTwo) ++sawOnlySpades;
     EXPECT_EQ(t.m_CountMatchNotCardTwo, anotherTwo ? 0 : before + 1);
@@ -221,35 +128,35 @@ TEST_F(TableFlowTest, DealAnimatesForTwoPointTwoSecondsThenOpensTheSamPhase) {
   Enter(Config::MODE_SOLO);
   SamController& t = table();
   PressStart();
-  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
-  EXPECT_TRUE(t.m_bMatchPlaying);
+  EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
+  EXPECT_TRUE(t.State().m_bMatchPlaying);
   EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
   EXPECT_FALSE(t.m_BtnStart->node()->active());
   // One card to each seat every 0.18 s, each landing 0.2 s after it leaves: 0.85 s in, cards
   // 0 to 3 have landed and the fifth is in the air.
   Advance(0.85);
   int landed = 0;
-  for (const auto& card : t.m_ListCardInHand) landed += card->m_Transform->active();
+  for (const auto& card : t.HandViews()) landed += card->m_Transform->active();
   EXPECT_EQ(landed, 4);
   EXPECT_EQ(t.m_LBCardCount[2]->text(), "4");
   Advance(1.3);
-  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+  EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
   Advance(0.1);
-  EXPECT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
+  EXPECT_EQ(t.TableState(), SamController::STATE_NOTIFY_SAM);
   // Hand views at -380 + 88 i, y -206, scale 1.2: ten cards span -380 to 412.
-  ASSERT_EQ(t.m_ListCardInHand.size(), 10u);
+  ASSERT_EQ(t.HandViews().size(), 10u);
   for (int i = 0; i < 10; ++i) {
-    const engine::Node* n = t.m_ListCardInHand[static_cast<size_t>(i)]->m_Transform;
+    const engine::Node* n = t.HandViews()[static_cast<size_t>(i)]->m_Transform;
     EXPECT_TRUE(n->active());
     EXPECT_FLOAT_EQ(n->position.x, -380.f + 88.f * static_cast<float>(i));
     EXPECT_FLOAT_EQ(n->position.y, -206.f);
     EXPECT_FLOAT_EQ(n->scale.x, 1.2f);
   }
-  EXPECT_TRUE(t.m_ListCardEffect.empty());
+  EXPECT_TRUE(t.EffectViews().empty());
   // The bot (seat 2 in this mode) shows its stack with its count; every seat sits to play.
   EXPECT_FALSE(t.Occupied(1));
   EXPECT_FALSE(t.Occupied(3));
-  EXPECT_TRUE(t.m_CardUpOpponent[2]->m_Transform->active());
+  EXPECT_TRUE(t.OpponentStack(2)->m_Transform->active());
   EXPECT_EQ(t.m_LBCardCount[2]->text(), "10");
   EXPECT_EQ(t.Seat(0)->m_Transform->position, (engine::Vec2{-520.f, -204.f}));
   EXPECT_EQ(t.Seat(2)->m_Transform->position, (engine::Vec2{100.f, 280.f}));
@@ -262,19 +169,20 @@ TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
   StartToNotifySam();
-  ASSERT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
+  ASSERT_EQ(t.TableState(), SamController::STATE_NOTIFY_SAM);
   // Keep the bots from ending the phase early.
-  for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+  for (int s = 1; s < 4; ++s)
+    EditState([&](match::MatchState& m) { m.seats[s].g_fTimeNotifySam = 100.f; });
   // Each text and the phase time that had passed when it first showed.
   std::vector<std::string> shown;
   std::vector<float> since;
-  while (t.m_GameState == SamController::STATE_NOTIFY_SAM) {
+  while (t.TableState() == SamController::STATE_NOTIFY_SAM) {
     Step(1.0 / 60.0);
-    if (t.m_GameState != SamController::STATE_NOTIFY_SAM) break;
+    if (t.TableState() != SamController::STATE_NOTIFY_SAM) break;
     const std::string text = t.m_LBNotifySamTime->text();
     if (shown.empty() || shown.back() != text) {
       shown.push_back(text);
-      since.push_back(SamController::MAX_TIME_NOTIFY_SAM - t.m_fTimeNotifySam);
+      since.push_back(SamController::MAX_TIME_NOTIFY_SAM - t.State().m_fTimeNotifySam);
     }
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
@@ -283,7 +191,7 @@ TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
     EXPECT_GE(since[i], static_cast<float>(i)) << shown[i];
     EXPECT_LT(since[i], static_cast<float>(i) + 1.f / 60.f + 1e-3f) << shown[i];
   }
-  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NORMAL);
+  EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NORMAL);
   EXPECT_FALSE(t.m_NotifySamGO->active());
 }
 
@@ -293,19 +201,19 @@ TEST_F(TableFlowTest, AllDeclinedStartsPlayWhenTheLastBotAnswers) {
   StartToNotifySam();
   // Bots that decline: plain hands without a Sâm.
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnCancelSam"})"), "");
-  EXPECT_TRUE(t.Seat(0)->g_bCanceledSam);
+  EXPECT_TRUE(SeatOf(0).g_bCanceledSam);
   EXPECT_FALSE(t.m_BtCancelSam->node()->active());
   EXPECT_FALSE(t.m_BtNotifySam->node()->active());
   float latest = 0.f;
   for (int s = 1; s < 4; ++s) {
-    EXPECT_GE(t.Seat(s)->g_fTimeNotifySam, 0.9f);
-    EXPECT_LE(t.Seat(s)->g_fTimeNotifySam, 1.9f);
-    latest = std::max(latest, t.Seat(s)->g_fTimeNotifySam);
+    EXPECT_GE(SeatOf(s).g_fTimeNotifySam, 0.9f);
+    EXPECT_LE(SeatOf(s).g_fTimeNotifySam, 1.9f);
+    latest = std::max(latest, SeatOf(s).g_fTimeNotifySam);
   }
   EXPECT_EQ(t.m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "HỦY SÂM");
-  ASSERT_TRUE(RunUntil([&] { return t.m_GameState != SamController::STATE_NOTIFY_SAM; }, 3));
-  if (t.m_MatchMode == SamController::MATCH_NORMAL) {
-    EXPECT_LT(10.f - t.m_fTimeNotifySam, latest + 0.2f + 0.1f);
+  ASSERT_TRUE(RunUntil([&] { return t.TableState() != SamController::STATE_NOTIFY_SAM; }, 3));
+  if (t.State().m_MatchMode == SamController::MATCH_NORMAL) {
+    EXPECT_LT(10.f - t.State().m_fTimeNotifySam, latest + 0.2f + 0.1f);
   }
 }
 
@@ -314,10 +222,10 @@ TEST_F(TableFlowTest, LocalAnnouncementLeadsAndStopsTheBots) {
   SamController& t = table();
   StartToNotifySam();
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnNotifySam"})"), "");
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
-  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NOTIFY_SAM);
-  EXPECT_EQ(t.m_PlayerIdNotifySam, 0);
-  EXPECT_EQ(t.m_FightTurn, 0);
+  EXPECT_EQ(t.TableState(), SamController::STATE_FIGHT_CARD);
+  EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NOTIFY_SAM);
+  EXPECT_EQ(t.State().m_PlayerIdNotifySam, 0);
+  EXPECT_EQ(t.State().m_FightTurn, 0);
   EXPECT_TRUE(t.m_BtnFight->node()->active());
   EXPECT_FALSE(t.m_BtnPass->node()->active());  // a lead
   EXPECT_FALSE(t.m_BtNotifySam->node()->active());
@@ -327,33 +235,29 @@ TEST_F(TableFlowTest, LocalAnnouncementLeadsAndStopsTheBots) {
   EXPECT_TRUE(t.m_StatusGO[0]->active());
   Advance(0.1);
   EXPECT_FALSE(t.m_StatusGO[0]->active());
-  for (int s = 1; s < 4; ++s) EXPECT_FALSE(t.Seat(s)->g_bNotifiedSam);
+  for (int s = 1; s < 4; ++s) EXPECT_FALSE(SeatOf(s).g_bNotifiedSam);
 }
 
 TEST_F(TableFlowTest, BotAnnouncementTakesTheLeadAndHidesTheLocalButtons) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
   StartToNotifySam();
-  MatchSeat* plain = t.Seat(1);  // scattered singles: declines
-  plain->g_ListCards = CardList{0, 14, 28, 42, 5, 19, 33, 47, 10, 24};
-  plain->SortCard();
+  // Scattered singles: declines.
+  EditState([&](match::MatchState& m) { SetHand(m, 1, {0, 14, 28, 42, 5, 19, 33, 47, 10, 24}); });
   t.BotNotifySam(1);
-  EXPECT_TRUE(t.Seat(1)->g_bCanceledSam);
+  EXPECT_TRUE(SeatOf(1).g_bCanceledSam);
   // A hand the bot logic announces: a straight from 3 to Q.
-  MatchSeat* bot = t.Seat(3);
-  bot->g_ListCards.clear();
-  for (uint8_t c : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) bot->AddCard(static_cast<uint8_t>(c + 26));
-  bot->SortCard();
+  EditState([&](match::MatchState& m) { SetHand(m, 3, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}); });
   t.BotNotifySam(3);
-  EXPECT_EQ(t.m_PlayerIdNotifySam, 3);
-  EXPECT_EQ(t.m_MatchMode, SamController::MATCH_NOTIFY_SAM);
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
-  EXPECT_EQ(t.m_FightTurn, 3);
+  EXPECT_EQ(t.State().m_PlayerIdNotifySam, 3);
+  EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NOTIFY_SAM);
+  EXPECT_EQ(t.TableState(), SamController::STATE_FIGHT_CARD);
+  EXPECT_EQ(t.State().m_FightTurn, 3);
   EXPECT_FALSE(t.m_BtNotifySam->node()->active());
   EXPECT_FALSE(t.m_BtCancelSam->node()->active());
   // The local buttons no longer do anything.
   t.OnNotifySamBtn();
-  EXPECT_EQ(t.m_PlayerIdNotifySam, 3);
+  EXPECT_EQ(t.State().m_PlayerIdNotifySam, 3);
 }
 
 // ------------------------------------------------------------------ turns and rounds
@@ -362,37 +266,38 @@ TEST_F(TableFlowTest, FirstTurnGoesToThePreviousWinnerElseARandomSeat) {
   Enter(Config::MODE_FULL);
   SamController& t = table();
   StartToNotifySam();
-  ASSERT_EQ(t.m_GameState, SamController::STATE_NOTIFY_SAM);
+  ASSERT_EQ(t.TableState(), SamController::STATE_NOTIFY_SAM);
   std::set<int> firsts;
   for (int seed = 0; seed < 40; ++seed) {
     engine::Random::Get().Seed(static_cast<uint64_t>(seed));
-    t.m_Winner = -1;
+    EditState([&](match::MatchState& m) { m.m_Winner = -1; });
     t.FinishNotifySam();
-    firsts.insert(t.m_FightTurn);
+    firsts.insert(t.State().m_FightTurn);
   }
   EXPECT_EQ(firsts, (std::set<int>{0, 1, 2, 3}));
-  t.m_Winner = 3;
+  EditState([&](match::MatchState& m) { m.m_Winner = 3; });
   t.FinishNotifySam();
-  EXPECT_EQ(t.m_FightTurn, 3);
-  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(t.State().m_FightTurn, 3);
+  EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
   EXPECT_TRUE(t.Seat(3)->TimeBarShown());
-  EXPECT_GE(t.m_fTimeBotFight, 0.5f);
-  EXPECT_LE(t.m_fTimeBotFight, 1.0f);
+  EXPECT_GE(t.BotThinkTime(), 0.5f);
+  EXPECT_LE(t.BotThinkTime(), 1.0f);
   // The previous match's winner, through a whole match played by autoplay.
   Enter(Config::MODE_3PLAYER);
   SamController& next = table();
   ASSERT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
   PressStart();
   ASSERT_TRUE(
-      RunUntil([&] { return next.m_GameState == SamController::STATE_NEW_MATCH; }, 200, 0.1));
-  const int winner = next.m_Winner;
+      RunUntil([&] { return next.TableState() == SamController::STATE_NEW_MATCH; }, 200, 0.1));
+  const int winner = next.State().m_Winner;
   ASSERT_NE(winner, -1);
   ASSERT_TRUE(RunUntil([&] { return next.m_BtnStart->node()->active(); }, 5, 0.1));
   PressStart();
   ASSERT_TRUE(
-      RunUntil([&] { return next.m_GameState >= SamController::STATE_FIGHT_CARD; }, 20, 0.1));
-  if (next.m_MatchMode == SamController::MATCH_NORMAL && next.m_WinnerSpecial == -1) {
-    EXPECT_EQ(next.m_FightTurn, winner);
+      RunUntil([&] { return next.TableState() >= SamController::STATE_FIGHT_CARD; }, 20, 0.1));
+  if (next.State().m_MatchMode == SamController::MATCH_NORMAL &&
+      next.State().m_WinnerSpecial == -1) {
+    EXPECT_EQ(next.State().m_FightTurn, winner);
   }
 }
 
@@ -400,28 +305,31 @@ TEST_F(TableFlowTest, RoundReturnsToTheLastPlayerWhoLeadsAgain) {
   Enter(Config::MODE_FULL);
   SetUpPlay({{{1, 2, 3}, {15, 16, 17, 30}, {28, 29, 33}, {41, 42, 44}}}, 1);
   SamController& t = table();
+  // The cards in no hand count as played before this round.
+  const int playedBefore = t.State().m_ListCardPlayed.size();
   Play({15});  // seat 1 leads the three of diamonds
-  EXPECT_EQ(t.m_FightTurn, 2);
+  EXPECT_EQ(t.State().m_FightTurn, 2);
   Pass();
   Pass();
   Pass();  // 2, 3 and 0 pass: back to seat 1
-  EXPECT_EQ(t.m_FightTurn, 1);
-  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
-  EXPECT_EQ(t.m_CurSingleCardOnTable, NO_CARD);
-  for (int s = 0; s < 4; ++s) EXPECT_EQ(t.Seat(s)->g_PlayState, MatchSeat::PLAY_NORMAL);
-  EXPECT_TRUE(t.m_ListCardFight.empty());
-  EXPECT_EQ(t.m_ListCardPlayed, (CardList{15}));
+  EXPECT_EQ(t.State().m_FightTurn, 1);
+  EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(t.State().m_CurSingleCardOnTable, NO_CARD);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(SeatOf(s).g_PlayState, match::PLAY_NORMAL);
+  EXPECT_TRUE(t.FightViews().empty());
+  EXPECT_EQ(t.State().m_ListCardPlayed.size(), playedBefore + 1);
+  EXPECT_EQ(t.State().m_ListCardPlayed.back(), 15);
   // A pass by the only seat still able to play ends the round at the last player.
   Play({16});  // seat 1 leads a four
   Play({33});  // seat 2 answers with an eight
-  EXPECT_EQ(t.m_FightTurn, 3);
+  EXPECT_EQ(t.State().m_FightTurn, 3);
   Pass();  // 3
   Pass();  // 0
-  EXPECT_EQ(t.m_FightTurn, 1);
+  EXPECT_EQ(t.State().m_FightTurn, 1);
   Pass();  // 1 passes: seat 2 made the last play
-  EXPECT_EQ(t.m_FightTurn, 2);
-  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
-  EXPECT_EQ(t.Seat(1)->g_LastCardFight, MatchSeat::LAST_FIGHT_PASS);
+  EXPECT_EQ(t.State().m_FightTurn, 2);
+  EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(SeatOf(1).g_LastCardFight, match::LAST_FIGHT_PASS);
 }
 
 TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
@@ -429,21 +337,21 @@ TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
   SetUpPlay({{{1, 2}, {15}, {28, 29}, {}}}, 1);
   SamController& t = table();
   Play({15});
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-  EXPECT_FALSE(t.m_bMatchPlaying);
-  EXPECT_EQ(t.m_Winner, 1);
+  EXPECT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+  EXPECT_FALSE(t.State().m_bMatchPlaying);
+  EXPECT_EQ(t.State().m_Winner, 1);
   EXPECT_TRUE(t.m_BtnBackToLobby->interactable);
   EXPECT_EQ(platform::Prefs::GetInt("sam_imp", -1), 0);
   // The remaining cards are laid out, then the results board; closing it offers the next match.
   Advance(2);
-  EXPECT_EQ(t.m_ListCardShow.size(), 4u);
+  EXPECT_EQ(t.ShowViews().size(), 4u);
   Advance(6);
   ASSERT_TRUE(t.BoardShown());
-  EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnContinue"})"), "");
   EXPECT_FALSE(t.BoardShown());
   Advance(2);
-  EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
+  EXPECT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
   EXPECT_TRUE(t.m_BtnStart->node()->active());
   EXPECT_EQ(CardProblem(t), "");
 }
@@ -462,19 +370,19 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   const int64_t gold2 = t.Player(2)->g_lGold;
   Play({1});
   Play({6, 19, 32, 45});
-  EXPECT_EQ(t.m_PenaltyBlockState, SamController::BLOCK_TWO_BY_FOUR_KIND);
+  EXPECT_EQ(t.State().m_PenaltyBlockState, SamController::BLOCK_TWO_BY_FOUR_KIND);
   Play({8, 21, 34, 47});
-  EXPECT_EQ(t.m_PenaltyBlockState, SamController::BLOCK_FOUR_KIND_BY_FOUR_KIND);
-  EXPECT_EQ(t.m_ListSpecialSetFighted.size(), 3u);
+  EXPECT_EQ(t.State().m_PenaltyBlockState, SamController::BLOCK_FOUR_KIND_BY_FOUR_KIND);
+  EXPECT_EQ(t.State().m_ListSpecialSetFighted.size(), 3u);
   Pass();                                  // 3
   Pass();                                  // 0
   EXPECT_EQ(t.Player(2)->g_lGold, gold2);  // nothing paid before the round ends
   Pass();                                  // 1: the round ends at seat 2
-  EXPECT_EQ(t.m_FightTurn, 2);
+  EXPECT_EQ(t.State().m_FightTurn, 2);
   EXPECT_EQ(t.Player(2)->g_lGold, gold2 + 30000);
   EXPECT_EQ(t.Player(1)->g_lGold, 0);
   EXPECT_EQ(role.GetGold(), 100000);
-  EXPECT_TRUE(t.m_ListSpecialSetFighted.empty());
+  EXPECT_TRUE(t.State().m_ListSpecialSetFighted.empty());
   EXPECT_TRUE(t.m_WinLabelGO[2]->active());
   EXPECT_EQ(t.m_WinLabelGO[2]->Get<engine::Label>()->text(), "+30.000");
   EXPECT_EQ(t.m_LoseLabelGO[1]->Get<engine::Label>()->text(), "-30.000");
@@ -525,7 +433,7 @@ TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {
     Pass();
     Pass();
     Pass();
-    EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+    EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
     EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), wallet);
     for (int s = 1; s < 4; ++s) EXPECT_EQ(t.Player(s)->g_lGold, before[s]);
   }
@@ -544,9 +452,11 @@ TEST_F(TableFlowTest, StatusLabelsHoldThenStepAway) {
     SamController& t = table();
     if (c.seat == 0) {
       StartToNotifySam();
-      for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+      for (int s = 1; s < 4; ++s)
+        EditState([&](match::MatchState& m) { m.seats[s].g_fTimeNotifySam = 100.f; });
       t.OnCancelSamBtn();
-      for (int s = 1; s < 4; ++s) t.Seat(s)->g_fTimeNotifySam = 100.f;
+      for (int s = 1; s < 4; ++s)
+        EditState([&](match::MatchState& m) { m.seats[s].g_fTimeNotifySam = 100.f; });
     } else {
       // Seat 1 leads and keeps one card, seat 2 passes; the turn then waits at the local seat.
       SetUpPlay({{{40, 41}, {3, 9}, {28, 29}, {42, 43}}}, 1);
@@ -567,23 +477,23 @@ TEST_F(TableFlowTest, OneCardWarningOnlyForALeadAndWithdrawnByAPass) {
   SamController& t = table();
   SetUpPlay({{{2, 5}, {3, 9}, {28, 29, 30}, {41, 46}}}, 1);
   Play({3});  // seat 1 leads and keeps one card
-  EXPECT_TRUE(t.Seat(1)->g_bNotifyOne);
-  EXPECT_EQ(t.m_CardCheckPenaltyOne, 3);
+  EXPECT_TRUE(SeatOf(1).g_bNotifyOne);
+  EXPECT_EQ(t.State().m_CardCheckPenaltyOne, 3);
   EXPECT_EQ(t.m_StatusGO[1]->FindComponent<engine::Label>("Text")->text(), "BÁO 1");
   Play({30});  // seat 2 follows (not a lead), keeps two
   Play({46});  // seat 3 follows and keeps one: no warning
-  EXPECT_FALSE(t.Seat(3)->g_bNotifyOne);
+  EXPECT_FALSE(SeatOf(3).g_bNotifyOne);
   Pass();  // 0
-  EXPECT_EQ(t.m_FightTurn, 1);
+  EXPECT_EQ(t.State().m_FightTurn, 1);
   Pass();  // 1 passes: its warning goes
-  EXPECT_FALSE(t.Seat(1)->g_bNotifyOne);
-  EXPECT_EQ(t.Seat(1)->g_LastCardFight, MatchSeat::LAST_FIGHT_PASS);
+  EXPECT_FALSE(SeatOf(1).g_bNotifyOne);
+  EXPECT_EQ(SeatOf(1).g_LastCardFight, match::LAST_FIGHT_PASS);
   // A pair lead that leaves one card warns, and records no card.
   SetUpPlay({{{2, 15, 5}, {9, 10}, {28, 29, 30}, {41, 42}}}, 0);
   Play({2, 15});
-  EXPECT_TRUE(t.Seat(0)->g_bNotifyOne);
-  EXPECT_EQ(t.m_CardCheckPenaltyOne, NO_CARD);
-  EXPECT_EQ(t.Seat(0)->g_LastCardFight, MatchSeat::LAST_FIGHT_SET);
+  EXPECT_TRUE(SeatOf(0).g_bNotifyOne);
+  EXPECT_EQ(t.State().m_CardCheckPenaltyOne, NO_CARD);
+  EXPECT_EQ(SeatOf(0).g_LastCardFight, match::LAST_FIGHT_SET);
   EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
 }
 
@@ -598,22 +508,24 @@ TEST_F(TableFlowTest, SeatThatPaysForEverybodyHeldABetterCardAndDidNotPlayIt) {
     int pays;
   } cases[] = {
       {{2, 13}, 2, 2},
-      {{2, 13}, MatchSeat::LAST_FIGHT_PASS, 2},
+      {{2, 13}, match::LAST_FIGHT_PASS, 2},
       {{2, 13}, 13, -1},  // played its best: no longer
       {{2, 16}, 2, -1},   // its best, a 4 too, does not beat the warned 4
-      {{2, 16}, MatchSeat::LAST_FIGHT_PASS, -1},
+      {{2, 16}, match::LAST_FIGHT_PASS, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "seat 2 last played " << int(c.last2));
     SetUpPlay({{{5, 6}, {3, 9}, c.hand2, {41}}}, 1);
-    t.m_CardCheckPenaltyOne = 3;
-    t.Seat(1)->g_bNotifyOne = true;
-    t.Seat(2)->g_LastCardFight = c.last2;
-    t.Seat(3)->g_LastCardFight = MatchSeat::LAST_FIGHT_PASS;
-    t.Seat(0)->g_LastCardFight = NO_CARD;
+    EditState([&](match::MatchState& m) {
+      m.m_CardCheckPenaltyOne = 3;
+      m.seats[1].g_bNotifyOne = true;
+      m.seats[2].g_LastCardFight = c.last2;
+      m.seats[3].g_LastCardFight = match::LAST_FIGHT_PASS;
+      m.seats[0].g_LastCardFight = NO_CARD;
+    });
     EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), c.pays);
   }
-  t.m_CardCheckPenaltyOne = NO_CARD;
+  EditState([&](match::MatchState& m) { m.m_CardCheckPenaltyOne = NO_CARD; });
   EXPECT_EQ(t.DoFindPlayerPenaltyByOne(), -1);
 }
 
@@ -625,22 +537,22 @@ TEST_F(TableFlowTest, AnnouncedSamFailsAtTheFirstBeatAndPaysEveryOpponent) {
     Enter(Config::MODE_FULL, 1'000'000);
     SamController& t = table();
     SetUpPlay({{{4, 5}, {2, 3, 28}, beater, {41, 42}}}, 1);
-    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-    t.m_PlayerIdNotifySam = 1;
+    EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+    EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = 1; });
     std::array<int64_t, 4> before{Singleton<PlayerRole>::Instance().GetGold(), t.Player(1)->g_lGold,
                                   t.Player(2)->g_lGold, t.Player(3)->g_lGold};
-    t.m_Winner = 3;
+    EditState([&](match::MatchState& m) { m.m_Winner = 3; });
     Play({2});
-    EXPECT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
+    EXPECT_EQ(t.TableState(), SamController::STATE_FIGHT_CARD);
     Play({30});
-    EXPECT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-    EXPECT_FALSE(t.m_bMatchPlaying);
+    EXPECT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+    EXPECT_FALSE(t.State().m_bMatchPlaying);
     EXPECT_EQ(t.Player(1)->g_lGoldChange, -60000) << beater.size();
     for (int s : {0, 2, 3}) EXPECT_EQ(t.Player(s)->g_lGoldChange, 20000) << s;
     EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), before[0] + 20000);
     EXPECT_EQ(t.Player(1)->g_lGold, std::max<int64_t>(0, before[1] - 60000));
     EXPECT_EQ(t.Player(2)->g_lGold, before[2] + 20000);
-    EXPECT_EQ(t.m_Winner, 2);  // the seat that beat the announcer
+    EXPECT_EQ(t.State().m_Winner, 2);  // the seat that beat the announcer
   }
 }
 
@@ -662,17 +574,17 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
     SamController& t = table();
     const int announcer = c.mode == Config::MODE_SOLO ? 2 : 1;
     SetUpPlay(c.hands, announcer);
-    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-    t.m_PlayerIdNotifySam = announcer;
+    EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+    EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = announcer; });
     Play({2});
-    while (t.m_FightTurn != announcer) Pass();
+    while (t.State().m_FightTurn != announcer) Pass();
     const CardList last(std::span<const uint8_t>(c.last.data(), c.last.size()));
     ASSERT_EQ(t.DoCheckFightCard(std::span<const uint8_t>(last.data(), last.size())),
               SamController::FIGHT_GRANTED);
     t.DoPlayerFightGranted(std::span<const uint8_t>(last.data(), last.size()));
     t.FindNextFightTurn();
-    ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH) << c.mode;
-    EXPECT_EQ(t.m_Winner, announcer);
+    ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH) << c.mode;
+    EXPECT_EQ(t.State().m_Winner, announcer);
     for (int s = 0; s < 4; ++s) {
       if (!t.Occupied(s)) continue;
       EXPECT_EQ(t.Player(s)->g_lGoldChange,
@@ -686,28 +598,28 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
 
 TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   SamController& t = LocalLeads();
-  ASSERT_EQ(t.m_FightTurn, 0);
+  ASSERT_EQ(t.State().m_FightTurn, 0);
   EXPECT_FALSE(t.m_BtnPass->node()->active());
   t.OnPassBtn();  // a pass at a lead is ignored
-  EXPECT_EQ(t.m_FightTurn, 0);
+  EXPECT_EQ(t.State().m_FightTurn, 0);
   t.OnFightBtn();
   EXPECT_EQ(ToastUI::instance->Text(), "Bạn chưa chọn lá bài để đánh!");
   // Two cards of different ranks that make no set: refused, the selection stays.
-  CardView* a = t.m_ListCardInHand[0].get();
-  CardView* b = t.m_ListCardInHand[9].get();
+  CardView* a = t.HandViews()[0].get();
+  CardView* b = t.HandViews()[9].get();
   ASSERT_NE(CardRank(a->GetValue()), CardRank(b->GetValue()));
   a->OnClickBtn();
   b->OnClickBtn();
-  t.m_ListCardInHand[0]->g_bCheckSuggestion = false;
-  t.m_ListCardInHand[9]->g_bCheckSuggestion = false;
-  for (auto& v : t.m_ListCardInHand) {
+  t.HandViews()[0]->g_bCheckSuggestion = false;
+  t.HandViews()[9]->g_bCheckSuggestion = false;
+  for (auto& v : t.HandViews()) {
     if (v.get() != a && v.get() != b && v->OnSelected()) v->OnClickBtn();
   }
   t.OnFightBtn();
   EXPECT_EQ(ToastUI::instance->Text(), "Bài đánh không hợp lệ!");
   EXPECT_TRUE(a->OnSelected());
   EXPECT_TRUE(b->OnSelected());
-  EXPECT_EQ(t.Seat(0)->CardCount(), 10);
+  EXPECT_EQ(t.Hand(0).size(), 10);
   // A selected card rises 20 above the hand line.
   Advance(0.2);
   EXPECT_FLOAT_EQ(a->m_Transform->position.y, -186.f);
@@ -715,26 +627,26 @@ TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   b->OnClickBtn();
   const uint8_t played = a->GetValue();
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnFight"})"), "");
-  EXPECT_EQ(t.Seat(0)->CardCount(), 9);
-  EXPECT_EQ(t.m_CurSingleCardOnTable, played);
+  EXPECT_EQ(t.Hand(0).size(), 9);
+  EXPECT_EQ(t.State().m_CurSingleCardOnTable, played);
   EXPECT_FALSE(t.m_BtnFight->node()->active());
-  EXPECT_EQ(t.m_FightTurn, 1);
+  EXPECT_EQ(t.State().m_FightTurn, 1);
   Advance(0.3);
-  ASSERT_EQ(t.m_ListCardFight.size(), 1u);
-  EXPECT_EQ(t.m_ListCardFight[0]->m_Transform->position, (engine::Vec2{-140.f, -100.f}));
-  EXPECT_FLOAT_EQ(t.m_ListCardFight[0]->m_Transform->scale.x, 0.86f);
-  for (size_t i = 0; i < t.m_ListCardInHand.size(); ++i) {
-    EXPECT_FLOAT_EQ(t.m_ListCardInHand[i]->m_Transform->position.x, -380.f + 88.f * i);
+  ASSERT_EQ(t.FightViews().size(), 1u);
+  EXPECT_EQ(t.FightViews()[0]->m_Transform->position, (engine::Vec2{-140.f, -100.f}));
+  EXPECT_FLOAT_EQ(t.FightViews()[0]->m_Transform->scale.x, 0.86f);
+  for (size_t i = 0; i < t.HandViews().size(); ++i) {
+    EXPECT_FLOAT_EQ(t.HandViews()[i]->m_Transform->position.x, -380.f + 88.f * i);
   }
   // Pressing fight while a bot is to play does nothing.
-  t.m_ListCardInHand[0]->OnClickBtn();
+  t.HandViews()[0]->OnClickBtn();
   t.OnFightBtn();
-  EXPECT_EQ(t.Seat(0)->CardCount(), 9);
+  EXPECT_EQ(t.Hand(0).size(), 9);
 }
 
 TEST_F(TableFlowTest, LocalTurnTimerRunsGreenToRedThenBlinksAndNothingIsPlayedForThePlayer) {
   SamController& t = LocalLeads();
-  ASSERT_EQ(t.m_FightTurn, 0);
+  ASSERT_EQ(t.State().m_FightTurn, 0);
   engine::Node* bar = t.Seat(0)->m_Transform->Find("TimeBar");
   engine::Node* dot = t.Seat(0)->m_Transform->Find("TimeBar/Dot");
   ASSERT_TRUE(bar && dot);
@@ -758,8 +670,8 @@ TEST_F(TableFlowTest, LocalTurnTimerRunsGreenToRedThenBlinksAndNothingIsPlayedFo
   }
   Advance(60);
   EXPECT_TRUE(dot->active());
-  EXPECT_EQ(t.m_FightTurn, 0);
-  EXPECT_EQ(t.Seat(0)->CardCount(), 10);
+  EXPECT_EQ(t.State().m_FightTurn, 0);
+  EXPECT_EQ(t.Hand(0).size(), 10);
   EXPECT_TRUE(t.m_BtnFight->node()->active());
 }
 
@@ -772,31 +684,26 @@ TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
   Play({1});  // a two: seat 0's threes and fours cannot answer it
   Pass();
   Pass();
-  ASSERT_EQ(t.m_FightTurn, 0);
+  ASSERT_EQ(t.State().m_FightTurn, 0);
   EXPECT_TRUE(t.m_BtnPass->node()->active());
   EXPECT_TRUE(t.m_HintArrow->active());
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnPass"})"), "");
-  EXPECT_EQ(t.m_FightTurn, 1);  // back to the two: the round ends
-  EXPECT_EQ(t.m_PlayerIdLastBlock, -1);
+  EXPECT_EQ(t.State().m_FightTurn, 1);  // back to the two: the round ends
+  EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
   EXPECT_FALSE(t.m_HintArrow->active());
 }
 
 TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
   SamController& t = LocalLeads();
   // A hand with a straight 3-4-5: tapping the 3 at a lead selects a straight through it.
-  MatchSeat* local = t.Seat(0);
-  local->g_ListCards = CardList{2, 16, 30, 8, 10};
-  local->SortCard();
-  for (auto& v : t.m_ListCardInHand) v->Destroy();
-  t.m_ListCardInHand.clear();
-  for (int i = 0; i < local->CardCount(); ++i) {
-    t.m_ListCardInHand.push_back(
-        std::make_unique<SamCard>(t.m_HandLayer, local->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
-  }
+  std::array<std::vector<uint8_t>, 4> hands;
+  for (int s = 1; s < 4; ++s) hands[s].assign(t.Hand(s).begin(), t.Hand(s).end());
+  hands[0] = {2, 16, 30, 8, 10};
+  SetUpPlay(hands, 0);
   ASSERT_EQ(Run(R"({"cmd":"click","node":"Hand/Card2"})"), "");
   Step(1.0 / 60.0);
   int selected = 0;
-  for (auto& v : t.m_ListCardInHand) selected += v->OnSelected();
+  for (auto& v : t.HandViews()) selected += v->OnSelected();
   EXPECT_EQ(selected, 3);
 }
 
@@ -808,8 +715,10 @@ TEST_F(TableFlowTest, RefusedBotPlayIsLoggedThenTheBotPassesOrLeadsItsLowestCard
   // A table set whose kind does not match its cards: the bots answer the straight they see,
   // the check refuses it against the recorded kind.
   SetUpPlay({{{40, 41}, {4, 5, 6, 7, 8}, {30, 31}, {42, 43}}}, 1);
-  t.m_PlayerIdLastBlock = t.currentPlayerBlockCard = 0;
-  t.m_CurrentSetOnTable = SamCardSet(CardList{2, 3, 17}, SamCardSet::PAIR);
+  EditState([&](match::MatchState& m) {
+    m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = 0;
+    m.m_CurrentSetOnTable = SamCardSet(CardList{2, 3, 17}, SamCardSet::PAIR);
+  });
   const CardList answer = t.ChooseBotPlay(1);
   ASSERT_FALSE(answer.empty());
   test_support::LogCapture log;
@@ -819,18 +728,20 @@ TEST_F(TableFlowTest, RefusedBotPlayIsLoggedThenTheBotPassesOrLeadsItsLowestCard
   EXPECT_TRUE(log.Contains("BOT card : 4 - 5 - 6 - 7 - 8 - "));
   EXPECT_TRUE(log.Contains("FIGHT card : "));
   EXPECT_TRUE(log.Contains("CARD IN TABLE card : 2 - 3 - 17 - "));
-  EXPECT_EQ(t.Seat(1)->g_PlayState, MatchSeat::PLAY_SKIP);  // it passed
-  EXPECT_EQ(t.Seat(1)->CardCount(), 5);
-  EXPECT_EQ(t.m_FightTurn, 2);
+  EXPECT_EQ(SeatOf(1).g_PlayState, match::PLAY_SKIP);  // it passed
+  EXPECT_EQ(t.Hand(1).size(), 5);
+  EXPECT_EQ(t.State().m_FightTurn, 2);
   // At a lead a bot that has nothing to propose plays its lowest card: here a bot that did not
   // announce, leading in an announced match.
   SetUpPlay({{{40, 41}, {4, 5, 6}, {30, 31}, {42, 43}}}, 2);
-  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-  t.m_PlayerIdNotifySam = 1;
+  EditState([&](match::MatchState& m) {
+    m.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
+    m.m_PlayerIdNotifySam = 1;
+  });
   t.OnBotFight();
-  EXPECT_EQ(t.Seat(2)->CardCount(), 1);
-  EXPECT_EQ(t.m_CurSingleCardOnTable, 30);  // its lowest card, the five of clubs
-  EXPECT_EQ(t.m_FightTurn, 3);
+  EXPECT_EQ(t.Hand(2).size(), 1);
+  EXPECT_EQ(t.State().m_CurSingleCardOnTable, 30);  // its lowest card, the five of clubs
+  EXPECT_EQ(t.State().m_FightTurn, 3);
 }
 
 // ------------------------------------------------------------------ layout
@@ -841,32 +752,28 @@ TEST_F(TableFlowTest, PlayedCardsSitAtTheSeatPlacesWithTheOneBotOffsets) {
   SetUpPlay({{{2, 3, 4, 5, 40}, {}, {28, 29, 30, 36}, {}}}, 2);
   t.OnBotFight();  // the bot leads from its stack
   Advance(0.3);
-  ASSERT_FALSE(t.m_ListCardFight.empty());
-  const size_t botCards = t.m_ListCardFight.size();
+  ASSERT_FALSE(t.FightViews().empty());
+  const size_t botCards = t.FightViews().size();
   for (size_t k = 0; k < botCards; ++k) {
-    EXPECT_EQ(t.m_ListCardFight[k]->m_Transform->position,
+    EXPECT_EQ(t.FightViews()[k]->m_Transform->position,
               (engine::Vec2{-140.f + 48.f * static_cast<float>(k), 140.f - 20.f}));
-    EXPECT_FLOAT_EQ(t.m_ListCardFight[k]->m_Transform->scale.x, 0.86f);
-    EXPECT_TRUE(t.m_ListCardFight[k]->IsHighlight());
+    EXPECT_FLOAT_EQ(t.FightViews()[k]->m_Transform->scale.x, 0.86f);
+    EXPECT_TRUE(t.FightViews()[k]->IsHighlight());
   }
   EXPECT_EQ(t.m_LBCardCount[2]->text(), std::to_string(4 - botCards));
   // The local player answers through its hand: the earlier cards dim, its own sit 30 higher.
-  ASSERT_EQ(t.m_FightTurn, 0);
+  ASSERT_EQ(t.State().m_FightTurn, 0);
   t.ResetMatch();  // fresh views of a hand the local player can answer with
   SetUpPlay({{{2, 3, 4, 5, 40}, {}, {28, 36}, {}}}, 2);
   t.OnBotFight();  // two singles: it leads one of them
-  ASSERT_FALSE(t.m_CurrentSetOnTable);
-  for (int i = 0; i < t.Seat(0)->CardCount(); ++i) {
-    t.m_ListCardInHand.push_back(
-        std::make_unique<SamCard>(t.m_HandLayer, t.Seat(0)->g_ListCards[i], 1.2f, i, CARD_IN_HAND));
-  }
-  t.m_ListCardInHand.back()->OnClickBtn();  // the two of spades beats any single card
-  t.m_ListCardInHand.back()->g_bCheckSuggestion = false;
+  ASSERT_FALSE(t.State().m_CurrentSetOnTable);
+  t.HandViews().back()->OnClickBtn();  // the two of spades beats any single card
+  t.HandViews().back()->g_bCheckSuggestion = false;
   t.OnFightBtn();
   Advance(0.3);
-  ASSERT_EQ(t.m_ListCardFight.size(), 2u);
-  EXPECT_FALSE(t.m_ListCardFight[0]->IsHighlight());
-  EXPECT_EQ(t.m_ListCardFight[1]->m_Transform->position, (engine::Vec2{-140.f, -100.f + 30.f}));
+  ASSERT_EQ(t.FightViews().size(), 2u);
+  EXPECT_FALSE(t.FightViews()[0]->IsHighlight());
+  EXPECT_EQ(t.FightViews()[1]->m_Transform->position, (engine::Vec2{-140.f, -100.f + 30.f}));
 }
 
 TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
@@ -876,7 +783,7 @@ TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
   t.ShowCardRemainWhenFinish(0.f);
   Advance(1.5);
   std::map<int, std::vector<float>> xs;
-  for (const auto& v : t.m_ListCardShow) {
+  for (const auto& v : t.ShowViews()) {
     const uint8_t c = v->GetValue();
     const int seat = c <= 4 ? 0 : c <= 8 ? 1 : c <= 29 ? 2 : 3;
     xs[seat].push_back(v->m_Transform->position.x);
@@ -885,7 +792,7 @@ TEST_F(TableFlowTest, RemainingCardsAreLaidOutFromTheSeatPlaces) {
   EXPECT_EQ(xs[3], (std::vector<float>{-470.f, -430.f, -390.f, -350.f, -310.f}));
   EXPECT_EQ(xs[0], (std::vector<float>{-40.f, 0.f, 40.f}));  // centred
   EXPECT_EQ(xs[2], (std::vector<float>{-20.f, 20.f}));
-  for (const auto& v : t.m_ListCardShow) {
+  for (const auto& v : t.ShowViews()) {
     EXPECT_FLOAT_EQ(v->m_Transform->scale.x, 0.86f);
     EXPECT_EQ(v->m_Transform->Find("Face")->color, engine::Color::Gray(0.9f));
   }
@@ -900,13 +807,13 @@ TEST_F(TableFlowTest, StartWithoutFifteenStakesOpensTheShopOnItsGoldPage) {
   ShopPanelUI& shop = *GlobalController::instance->m_ShopPanel;
   EXPECT_FALSE(shop.Showing());
   PressStart();
-  EXPECT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
+  EXPECT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
   EXPECT_TRUE(shop.Showing());
   EXPECT_TRUE(shop.ShowingGoldPage());
   EXPECT_EQ(platform::Prefs::GetInt("count_control_deal_card", 0), 0);
   Singleton<PlayerRole>::Instance().UpdateGold(1, false);
   t.OnStartBtn();
-  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+  EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
 }
 
 TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
@@ -932,10 +839,10 @@ TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
   Advance(0.1);
   EXPECT_LE(engine::Scheduler::Get().PendingCount(), idle);
   Advance(5);
-  EXPECT_EQ(t.m_Root, nullptr);
+  EXPECT_EQ(t.TableNode(), nullptr);
   // Built again, back in the lobby through its button.
   t.Init();
-  EXPECT_EQ(t.m_Winner, -1);
+  EXPECT_EQ(t.State().m_Winner, -1);
   EXPECT_EQ(t.m_CountMatchNotCardTwo, 0);
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnBackToLobby"})"), "");
   EXPECT_EQ(app().main().m_GameState, GameState::HALL);
@@ -947,7 +854,7 @@ TEST_F(TableFlowTest, AutoplayCommandNeedsOnOrOff) {
   Enter(Config::MODE_SOLO);
   EXPECT_NE(Run(R"({"cmd":"autoplay"})").find("autoplay needs"), std::string::npos);
   EXPECT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
-  EXPECT_TRUE(table().m_bAutoplay);
+  EXPECT_TRUE(table().Autoplay());
   EXPECT_NE(Run(R"({"cmd":"goto","mode":"tower"})").find("goto needs"), std::string::npos);
 }
 

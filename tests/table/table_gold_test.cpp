@@ -45,7 +45,7 @@ class TableGoldTest : public table_test::TableTest {
     const double dt = 0.1;
     std::array<int64_t, 4> prev = Golds();
     std::array<int64_t, 4> before{}, after{};
-    int prevState = t.m_GameState;
+    int prevState = t.TableState();
     size_t prevBlocks = 0;
     bool settled = false;
     int aidBefore = role().g_AidNum;
@@ -53,7 +53,7 @@ class TableGoldTest : public table_test::TableTest {
       std::ostringstream where;
       where << "mode " << mode << ", match " << m << ": ";
       // Between matches a broke player buys gold, as the shop the start opens would sell it.
-      if (t.m_GameState == SamController::STATE_NEW_MATCH && t.m_BtnStart->node()->active()) {
+      if (t.TableState() == SamController::STATE_NEW_MATCH && t.m_BtnStart->node()->active()) {
         if (!t.CanAfford(t.m_Bet)) {
           role().UpdateGold(100000, true);
           ++totals.toppedUp;
@@ -70,7 +70,7 @@ class TableGoldTest : public table_test::TableTest {
         return where.str() + "the wallet " + std::to_string(cur[0]) + " is not the stored " +
                std::to_string(StoredGold());
       }
-      if (t.m_GameState == SamController::STATE_FINISH_MATCH &&
+      if (t.TableState() == SamController::STATE_FINISH_MATCH &&
           prevState != SamController::STATE_FINISH_MATCH) {
         // Blocks of the last round are paid in the same step, just before the settlement.
         before = prev;
@@ -101,10 +101,11 @@ class TableGoldTest : public table_test::TableTest {
           const int64_t moved = after[row.seat] - before[row.seat];
           if (row.change != moved) {
             std::ostringstream d;
-            d << " [mode " << t.m_MatchMode << " announcer " << t.m_PlayerIdNotifySam << " winner "
-              << t.m_Winner << " special " << t.m_WinnerSpecial << " before " << before[0] << ","
-              << before[1] << "," << before[2] << " after " << after[0] << "," << after[1] << ","
-              << after[2] << " now " << Golds()[0] << " rows";
+            d << " [mode " << t.State().m_MatchMode << " announcer "
+              << t.State().m_PlayerIdNotifySam << " winner " << t.State().m_Winner << " special "
+              << t.State().m_WinnerSpecial << " before " << before[0] << "," << before[1] << ","
+              << before[2] << " after " << after[0] << "," << after[1] << "," << after[2] << " now "
+              << Golds()[0] << " rows";
             for (const auto& r : t.m_BoardRows) d << " " << r.seat << ":" << r.change;
             d << " time " << app().game_time() << "]";
             return where.str() + "the board shows " + std::to_string(row.change) + " for seat " +
@@ -121,7 +122,7 @@ class TableGoldTest : public table_test::TableTest {
         aidBefore = role().g_AidNum;
       }
       prev = Golds();
-      prevState = t.m_GameState;
+      prevState = t.TableState();
       prevBlocks = t.m_BlockPayments.size();
       if (app().game_time() > 100.0 * count + 600) return where.str() + "the matches stopped";
     }

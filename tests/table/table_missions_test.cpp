@@ -38,7 +38,7 @@ TEST_F(TableMissionsTest, AMatchPlayedOutCountsAWinForSixMissionsALossForTwoAndB
   // The local player goes out first: a win.
   SetUpPlay({{{5}, {2, 16, 30}, {8, 21, 34}, {1, 3, 4}}}, 0);
   Play({5});
-  EXPECT_FALSE(table().m_bMatchPlaying);
+  EXPECT_FALSE(table().State().m_bMatchPlaying);
   ASSERT_GT(table().Player(0)->g_lGoldChange, 0);
   for (int id : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(Progress(id), 1) << id;
   for (int id : {6, 7, 8, 9, 10, 11}) EXPECT_EQ(Progress(id), 0) << id;
@@ -47,7 +47,7 @@ TEST_F(TableMissionsTest, AMatchPlayedOutCountsAWinForSixMissionsALossForTwoAndB
   Enter(Config::MODE_FULL);
   SetUpPlay({{{1, 3, 4}, {2, 16, 30}, {5}, {8, 21, 34}}}, 2);
   Play({5});
-  EXPECT_FALSE(table().m_bMatchPlaying);
+  EXPECT_FALSE(table().State().m_bMatchPlaying);
   ASSERT_LT(table().Player(0)->g_lGoldChange, 0);
   EXPECT_EQ(AllProgress(), (std::vector<int64_t>{0, 0, 1, 1, 2, 2, 0, 0, 0, 0, 0, 0}));
 }
@@ -69,8 +69,8 @@ TEST_F(TableMissionsTest, AnInstantWinCountsForTheLocalPlayerOnlyWhenItIsTheirs)
     SamController& t = table();
     SetUpPlay(hands, 0);
     t.FinishDealCard();
-    ASSERT_EQ(t.m_WinnerSpecial, winner);
-    EXPECT_FALSE(t.m_bMatchPlaying);
+    ASSERT_EQ(t.State().m_WinnerSpecial, winner);
+    EXPECT_FALSE(t.State().m_bMatchPlaying);
     const bool won = winner == 0;
     ASSERT_EQ(t.Player(0)->g_lGoldChange > 0, won);
     EXPECT_EQ(Missions().FindMission(7)->g_Status,
@@ -94,8 +94,8 @@ TEST_F(TableMissionsTest, ABlockWonByTheLocalPlayerCountsAtOnceOneWonByABotDoesN
   Pass();
   EXPECT_EQ(Progress(6), 0);  // paid when the round ends
   Pass();
-  EXPECT_EQ(t.m_FightTurn, 0);
-  EXPECT_TRUE(t.m_bMatchPlaying);
+  EXPECT_EQ(t.State().m_FightTurn, 0);
+  EXPECT_TRUE(t.State().m_bMatchPlaying);
   EXPECT_EQ(Missions().FindMission(6)->g_Status, M::STATUS_CLAIM_REWARD);
   EXPECT_EQ(Progress(4), 0);  // the match goes on
 
@@ -108,7 +108,7 @@ TEST_F(TableMissionsTest, ABlockWonByTheLocalPlayerCountsAtOnceOneWonByABotDoesN
   Pass();
   Pass();
   Pass();
-  EXPECT_EQ(table().m_FightTurn, 1);
+  EXPECT_EQ(table().State().m_FightTurn, 1);
   EXPECT_EQ(AllProgress(), before);
 }
 
@@ -127,8 +127,8 @@ TEST_F(TableMissionsTest, OnlyASamKeptByTheLocalPlayerIsReported) {
     const std::vector<int64_t> before = AllProgress();
     SamController& t = table();
     SetUpPlay({{{}, {2, 16, 30}, {8, 21, 34}, {3, 4}}}, 0);
-    t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-    t.m_PlayerIdNotifySam = c.announcer;
+    EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+    EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = c.announcer; });
     t.DoFinishMatchByNotifySam(c.win);
     if (c.reported) {
       EXPECT_EQ(Missions().FindMission(8)->g_Status, M::STATUS_CLAIM_REWARD);

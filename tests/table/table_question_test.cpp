@@ -18,7 +18,7 @@ class TableQuestionTest : public table_test::TableTest {
   void InPlay(int64_t gold = 1'000'000'000) {
     Enter(Config::MODE_FULL, gold);
     StartToNotifySam();
-    table().m_Winner = 0;
+    EditState([&](match::MatchState& m) { m.m_Winner = 0; });
     table().FinishNotifySam();
   }
   engine::Node* Panel() { return table().m_QuestionGO; }
@@ -84,7 +84,7 @@ TEST_F(TableQuestionTest, AQuestionShowsForFifteenSecondsThenWaitsFiveForTheNext
   EXPECT_GT(seen.size(), 6u);
   // Outside play no question is shown.
   table().ForceHideQuestion();
-  table().m_GameState = SamController::STATE_NEW_MATCH;
+  table().OnNewMatch(0.f);
   table().ShowQuestion();
   EXPECT_FALSE(Panel()->active());
 }
@@ -143,10 +143,12 @@ TEST_F(TableQuestionTest, TheNextHandSettlesTheBet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question);
     Answer()->SetActive(false);
-    MatchSeat* local = table().Seat(0);
-    local->g_ListCards.clear();
-    for (uint8_t card : c.hand) local->AddCard(card);
-    local->SortCard();
+    EditState([&](match::MatchState& m) {
+      CardList& hand = m.seats[0].g_ListCards;
+      hand.clear();
+      for (uint8_t card : c.hand) hand.push_back(card);
+      SortCard(std::span<uint8_t>(hand.data(), hand.size()));
+    });
     table().m_CurQuestionId = c.question;
     table().m_CurQuestionBetGold = c.bet;
     const int64_t before = Gold();
@@ -179,10 +181,10 @@ TEST_F(TableQuestionTest, ABetPlacedInOneMatchIsSettledAtTheNextDeal) {
   table().m_CurQuestionId = 9;  // no Ace
   table().m_CurQuestionBetGold = 1'000;
   PressStart();
-  ASSERT_TRUE(RunUntil([&] { return table().m_GameState == SamController::STATE_NOTIFY_SAM; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return table().TableState() == SamController::STATE_NOTIFY_SAM; }, 5));
   EXPECT_EQ(table().m_CurQuestionBetGold, 0);
   ASSERT_TRUE(RunUntil([&] { return Answer()->active(); }, 0.2));
-  table().m_Winner = 0;
+  EditState([&](match::MatchState& m) { m.m_Winner = 0; });
   table().FinishNotifySam();
   EXPECT_FALSE(RunUntil([&] { return table().m_bShowQuestion; }, 17.7));
   EXPECT_TRUE(RunUntil([&] { return table().m_bShowQuestion; }, 0.5));

@@ -33,8 +33,8 @@ void Store(const Stored& s) {
 class TableResumeTest : public TableTest {
  protected:
   void ExpectResumedInPlay() {
-    EXPECT_EQ(table().m_GameState, SamController::STATE_FIGHT_CARD);
-    EXPECT_TRUE(table().m_bMatchPlaying);
+    EXPECT_EQ(table().TableState(), SamController::STATE_FIGHT_CARD);
+    EXPECT_TRUE(table().State().m_bMatchPlaying);
     EXPECT_FALSE(table().m_BtnBackToLobby->interactable);
     EXPECT_FALSE(table().m_BtnStart->node()->active());
   }
@@ -53,15 +53,15 @@ TEST_F(TableResumeTest, TheStoredTurnMovesNext) {
          {{"sam_fight_turn", 2}}});
   Enter();
   ExpectResumedInPlay();
-  EXPECT_EQ(table().m_FightTurn, 2);
-  EXPECT_EQ(table().Seat(0)->g_ListCards, (CardList{3, 17, 40}));
-  EXPECT_EQ(table().m_ListCardInHand.size(), 3u);
+  EXPECT_EQ(table().State().m_FightTurn, 2);
+  EXPECT_EQ(table().Hand(0), (CardList{3, 17, 40}));
+  EXPECT_EQ(table().HandViews().size(), 3u);
   EXPECT_TRUE(table().Seat(2)->TimeBarShown());
   EXPECT_TRUE(table_test::CardProblem(table()).empty()) << table_test::CardProblem(table());
   // The bot leads once the table's first think time has run out, with no Sâm phase before.
-  ASSERT_TRUE(RunUntil([&] { return table().m_PlayerIdLastBlock == 2; }, 3));
-  EXPECT_LT(table().Seat(2)->CardCount(), 3);
-  EXPECT_NE(table().m_FightTurn, 2);
+  ASSERT_TRUE(RunUntil([&] { return table().State().m_PlayerIdLastBlock == 2; }, 3));
+  EXPECT_LT(table().Hand(2).size(), 3);
+  EXPECT_NE(table().State().m_FightTurn, 2);
 }
 
 TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTable) {
@@ -79,19 +79,19 @@ TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTabl
           {"sam_fight_turn", 0}}});
   Enter();
   ExpectResumedInPlay();
-  ASSERT_TRUE(table().m_CurrentSetOnTable);
-  EXPECT_EQ(table().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
-  EXPECT_EQ(table().m_ListCardFight.size(), 3u);
+  ASSERT_TRUE(table().State().m_CurrentSetOnTable);
+  EXPECT_EQ(table().State().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
+  EXPECT_EQ(table().FightViews().size(), 3u);
   EXPECT_TRUE(table().m_BtnPass->node()->active());
   // A longer straight is refused; the player's selection and turn stay.
   for (const char* c : {"Card1", "Card15", "Card29", "Card43"}) Click(std::string("Hand/") + c);
   Click("BtnFight");
-  EXPECT_EQ(table().m_FightTurn, 0);
-  EXPECT_EQ(table().Seat(0)->CardCount(), 5);
+  EXPECT_EQ(table().State().m_FightTurn, 0);
+  EXPECT_EQ(table().Hand(0).size(), 5);
   // The bigger straight of the same length beats the announcer: the announcement fails.
   Click("Hand/Card43");
   Click("BtnFight");
-  EXPECT_EQ(table().m_GameState, SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(table().TableState(), SamController::STATE_FINISH_MATCH);
   EXPECT_EQ(table().Player(2)->g_lGoldChange, -60 * table().m_Bet);
   EXPECT_EQ(table().Player(0)->g_lGoldChange, 20 * table().m_Bet);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
@@ -131,14 +131,14 @@ TEST_P(TableResumeCorrupt, StartsANewMatch) {
   // Given up for good: the flag is cleared, so no later table resumes what is left of it.
   EXPECT_EQ(Prefs::GetInt("sam_imp", -1), 0);
   EXPECT_TRUE(log.Contains("given up"));
-  EXPECT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
-  EXPECT_FALSE(table().m_bMatchPlaying);
+  EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
+  EXPECT_FALSE(table().State().m_bMatchPlaying);
   EXPECT_TRUE(table().m_BtnStart->node()->active());
-  EXPECT_TRUE(table().m_ListCardInHand.empty());
+  EXPECT_TRUE(table().HandViews().empty());
   // And that new match runs: dealt in full and on into play.
   PressStart();
-  ASSERT_TRUE(RunUntil([&] { return table().m_GameState != SamController::STATE_DEAL_CARD; }, 5));
-  EXPECT_EQ(table().Seat(0)->CardCount(), 10);
+  ASSERT_TRUE(RunUntil([&] { return table().TableState() != SamController::STATE_DEAL_CARD; }, 5));
+  EXPECT_EQ(table().Hand(0).size(), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,10 +167,10 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   Enter(Config::MODE_3PLAYER);
   PressStart();
   Step(0.5);
-  ASSERT_EQ(table().m_GameState, SamController::STATE_DEAL_CARD);
+  ASSERT_EQ(table().TableState(), SamController::STATE_DEAL_CARD);
   std::array<CardList, 4> hands;
   for (int s = 0; s < 4; ++s) {
-    if (const MatchSeat* seat = table().Seat(s)) hands[s] = seat->g_ListCards;
+    hands[s] = table().Hand(s);
   }
   ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
@@ -180,12 +180,12 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   EXPECT_EQ(Prefs::GetString("sam_player_3", "absent"), "");
   Enter(Config::MODE_3PLAYER);
   ExpectResumedInPlay();
-  EXPECT_EQ(table().m_FightTurn, turn);
-  EXPECT_EQ(table().m_PlayerIdLastBlock, -1);
-  for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Seat(s)->g_ListCards, hands[s]) << s;
+  EXPECT_EQ(table().State().m_FightTurn, turn);
+  EXPECT_EQ(table().State().m_PlayerIdLastBlock, -1);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Hand(s), hands[s]) << s;
   EXPECT_FALSE(table().m_NotifySamGO->active());
   // Between matches a save stores no match.
-  table().m_bMatchPlaying = false;
+  EditState([&](match::MatchState& m) { m.m_bMatchPlaying = false; });
   ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
 }
@@ -203,14 +203,14 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
   ASSERT_EQ(Prefs::GetString("sam_player_3"), "30-0");
   Play({30});  // seat 3 plays its last card and wins
-  ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-  ASSERT_EQ(t.m_FightTurn, 3);
+  ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+  ASSERT_EQ(t.State().m_FightTurn, 3);
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(t.BoardShown());
   t.m_BtnCloseBoard->Click();
   Step(2.5);
-  ASSERT_EQ(t.m_GameState, SamController::STATE_NEW_MATCH);
+  ASSERT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
 
   t.OnChooseTableBetBtn();
   t.m_BaseTableBetOptionGO->Find("Base/Modes/ModeSolo")->Get<engine::Button>()->Click();
@@ -219,8 +219,8 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   ASSERT_EQ(t.m_Mode, Config::MODE_SOLO);
   PressStart();
   Step(0.5);
-  ASSERT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
-  const CardList hand0 = t.Seat(0)->g_ListCards, hand2 = t.Seat(2)->g_ListCards;
+  ASSERT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
+  const CardList hand0 = t.Hand(0), hand2 = t.Hand(2);
   ASSERT_EQ(Run(R"({"cmd":"event","name":"quit"})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 1);
   const int stored_turn = Prefs::GetInt("sam_fight_turn", -1);
@@ -232,22 +232,22 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   Enter();
   ExpectResumedInPlay();
   EXPECT_EQ(table().m_Mode, Config::MODE_SOLO);
-  EXPECT_EQ(table().Seat(0)->g_ListCards, hand0);
-  EXPECT_EQ(table().Seat(2)->g_ListCards, hand2);
-  EXPECT_EQ(table().m_FightTurn, stored_turn);
+  EXPECT_EQ(table().Hand(0), hand0);
+  EXPECT_EQ(table().Hand(2), hand2);
+  EXPECT_EQ(table().State().m_FightTurn, stored_turn);
   EXPECT_TRUE(table_test::CardProblem(table()).empty()) << table_test::CardProblem(table());
 
   // Played to its end; then four seats again, the lobby and the table: a new match waits.
   ASSERT_EQ(Run(R"({"cmd":"autoplay","on":true})"), "");
   ASSERT_TRUE(
-      RunUntil([&] { return table().m_GameState == SamController::STATE_FINISH_MATCH; }, 600));
+      RunUntil([&] { return table().TableState() == SamController::STATE_FINISH_MATCH; }, 600));
   ASSERT_EQ(Run(R"({"cmd":"autoplay","on":false})"), "");
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(table().BoardShown());
   table().m_BtnCloseBoard->Click();
   Step(2.5);
-  ASSERT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
+  ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   table().OnChooseTableBetBtn();
   table().m_BaseTableBetOptionGO->Find("Base/Modes/ModeFull")->Get<engine::Button>()->Click();
   table().m_BtnChooseTableBetOk->Click();
@@ -256,8 +256,8 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   table().OnBackToLobby();
   Step(0.1);
   ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
-  EXPECT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
-  EXPECT_TRUE(table().m_ListCardInHand.empty());
+  EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
+  EXPECT_TRUE(table().HandViews().empty());
 }
 
 // An older game's save from the deal after a change to the two-seat table names seat 3's turn;
@@ -273,10 +273,10 @@ TEST_F(TableResumeTest, AStaleTurnBeforeTheFirstPlayGetsTheFirstTurnByTheRule) {
     options_.seed = static_cast<uint64_t>(run) + 1;
     Enter();
     ExpectResumedInPlay();
-    EXPECT_EQ(table().Seat(0)->CardCount(), 10);
-    EXPECT_EQ(table().Seat(2)->CardCount(), 10);
+    EXPECT_EQ(table().Hand(0).size(), 10);
+    EXPECT_EQ(table().Hand(2).size(), 10);
     EXPECT_FALSE(table().Occupied(3));
-    turns.insert(table().m_FightTurn);
+    turns.insert(table().State().m_FightTurn);
   }
   EXPECT_EQ(turns, (std::set<int>{0, 2}));
 }

@@ -38,7 +38,7 @@ class TableSettlementTest : public table_test::TableTest {
     return g;
   }
   engine::Node* Row(int rank) {
-    return table().m_Root->Find("BoardResult/Base/Rows/Row" + std::to_string(rank));
+    return table().TableNode()->Find("BoardResult/Base/Rows/Row" + std::to_string(rank));
   }
   std::string RowGold(int rank) {
     return Row(rank)->FindComponent<engine::Label>("Gold/Label")->text();
@@ -71,13 +71,13 @@ class TableSettlementTest : public table_test::TableTest {
     MakeBotsRich();
     SetUpPlay(hands, winner);
     Play(last);
-    ASSERT_EQ(table().m_GameState, SamController::STATE_FINISH_MATCH);
+    ASSERT_EQ(table().TableState(), SamController::STATE_FINISH_MATCH);
   }
   void CloseBoard() {
     ASSERT_TRUE(table().BoardShown());
     table().m_BtnCloseBoard->Click();
     Advance(2.5);
-    ASSERT_EQ(table().m_GameState, SamController::STATE_NEW_MATCH);
+    ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   }
 };
 
@@ -120,8 +120,8 @@ TEST_F(TableSettlementTest, NormalFinishesPayTheirSurchargesToTheSeatsAndTheWall
     MakeBotsRich();
     const auto before = Golds();
     FinishWith(c.hands, c.winner, {c.last[0]});
-    EXPECT_EQ(t.m_Winner, c.winner);
-    EXPECT_FALSE(t.m_bMatchPlaying);
+    EXPECT_EQ(t.State().m_Winner, c.winner);
+    EXPECT_FALSE(t.State().m_bMatchPlaying);
     EXPECT_EQ(platform::Prefs::GetInt("sam_imp", -1), 0);
     const auto after = Golds();
     for (int s = 0; s < 4; ++s) {
@@ -153,10 +153,12 @@ TEST_F(TableSettlementTest, TheWarnedWinnersPayerLosesEverybodysShareAndShowsDen
   // three: it pays the 2 + 2 + 1 stakes of every loser; seats 0 and 3 pay nothing.
   MakeBotsRich();
   SetUpPlay({{{5, 6}, {9}, {2, 13}, {41}}}, 1);
-  t.m_CardCheckPenaltyOne = 3;
-  t.Seat(1)->g_bNotifyOne = true;
-  t.Seat(2)->g_LastCardFight = 2;
-  t.Seat(3)->g_LastCardFight = MatchSeat::LAST_FIGHT_PASS;
+  EditState([&](match::MatchState& m) {
+    m.m_CardCheckPenaltyOne = 3;
+    m.seats[1].g_bNotifyOne = true;
+    m.seats[2].g_LastCardFight = 2;
+    m.seats[3].g_LastCardFight = match::LAST_FIGHT_PASS;
+  });
   const auto before = Golds();
   Play({9});
   const auto after = Golds();
@@ -165,7 +167,7 @@ TEST_F(TableSettlementTest, TheWarnedWinnersPayerLosesEverybodysShareAndShowsDen
     EXPECT_EQ(t.Player(s)->g_lGoldChange, expected[s]) << s;
     EXPECT_EQ(after[s] - before[s], expected[s]) << s;
   }
-  EXPECT_TRUE(t.Player(2)->g_bPenaltyByOne);
+  EXPECT_TRUE(SeatOf(2).g_bPenaltyByOne);
   Advance(3.1);
   EXPECT_EQ(SeatResult(2), "txt_denlang");
   EXPECT_EQ(SeatResult(0), "");
@@ -193,15 +195,13 @@ TEST_F(TableSettlementTest, InstantWinAgainstTwoBotsTakesTwentyStakesPlusTheirTw
               {11, 15, 16, 24, 29, 30, 38, 42, 43, 44},
               {}}},
             0);
-  t.m_bMatchPlaying = true;
-  t.m_GameState = SamController::STATE_DEAL_CARD;
   const int64_t special = DailyMissionManager::TYPE_WIN_SPECIAL;
   const auto before = Golds();
   t.FinishDealCard();
-  ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-  EXPECT_EQ(t.m_WinnerSpecial, 0);
-  EXPECT_EQ(t.m_Winner, 0);
-  EXPECT_EQ(t.m_WinnerType, SamController::FINISH_SANH_RONG);
+  ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(t.State().m_WinnerSpecial, 0);
+  EXPECT_EQ(t.State().m_Winner, 0);
+  EXPECT_EQ(t.State().m_WinnerType, SamController::FINISH_SANH_RONG);
   const auto after = Golds();
   const std::array<int64_t, 3> expected{70000, -50000, -20000};
   for (int s = 0; s < 3; ++s) EXPECT_EQ(after[s] - before[s], expected[s]) << s;
@@ -211,7 +211,7 @@ TEST_F(TableSettlementTest, InstantWinAgainstTwoBotsTakesTwentyStakesPlusTheirTw
   EXPECT_EQ(m->g_Status, DailyMissionManager::STATUS_CLAIM_REWARD);
   // Cards after 0.75 s, the banner 0.9 s later; the board after 8 s.
   Advance(0.8);
-  EXPECT_EQ(t.m_ListCardShow.size(), 30u);
+  EXPECT_EQ(t.ShowViews().size(), 30u);
   EXPECT_FALSE(t.m_BannerGO->active());
   Advance(1.0);
   EXPECT_TRUE(t.m_BannerGO->active());
@@ -256,7 +256,7 @@ TEST_F(TableSettlementTest, TiedLosersTakeTheRanksTheExchangeSortLeaves) {
   EXPECT_EQ(xs, (std::vector<float>{-100.f, -64.f, -28.f, 8.f, 44.f}));
   EXPECT_FLOAT_EQ(t.m_ListCardBoard.front()->m_Transform->scale.x, 0.78f);
   // The table is cleared behind the board.
-  EXPECT_TRUE(t.m_ListCardShow.empty());
+  EXPECT_TRUE(t.ShowViews().empty());
   EXPECT_EQ(CardProblem(t), "");
   CloseBoard();
   EXPECT_TRUE(t.m_BtnStart->node()->active());
@@ -302,13 +302,13 @@ TEST_F(TableSettlementTest, TheSeatThatBeatsTheAnnouncerWinsTheMatchAndLeadsTheN
   SamController& t = table();
   MakeBotsRich();
   SetUpPlay({{{4, 5}, {2, 3, 28}, {30, 31}, {41, 42}}}, 1);
-  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-  t.m_PlayerIdNotifySam = 1;
-  t.m_Winner = 3;
+  EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+  EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = 1; });
+  EditState([&](match::MatchState& m) { m.m_Winner = 3; });
   Play({2});
   Play({30});  // seat 2 beats the announcer
-  ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
-  EXPECT_EQ(t.m_Winner, 2);
+  ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
+  EXPECT_EQ(t.State().m_Winner, 2);
   Advance(3.1);
   EXPECT_EQ(SeatResult(1), "txt_thuasam");
   EXPECT_EQ(SeatResult(2), "txt_thang");
@@ -316,12 +316,14 @@ TEST_F(TableSettlementTest, TheSeatThatBeatsTheAnnouncerWinsTheMatchAndLeadsTheN
   EXPECT_EQ(RowSprite(3), "txt_thuasam");
   CloseBoard();
   t.OnStartBtn();
-  ASSERT_TRUE(RunUntil([&] { return t.m_GameState == SamController::STATE_NOTIFY_SAM; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return t.TableState() == SamController::STATE_NOTIFY_SAM; }, 5));
   t.OnCancelSamBtn();
-  for (int s = 1; s < 4; ++s) t.Seat(s)->g_bCanceledSam = true;
+  EditState([&](match::MatchState& m) {
+    for (int s = 1; s < 4; ++s) match::Decline(m, s);
+  });
   Step(1.0 / 60);
-  ASSERT_EQ(t.m_GameState, SamController::STATE_FIGHT_CARD);
-  EXPECT_EQ(t.m_FightTurn, 2);
+  ASSERT_EQ(t.TableState(), SamController::STATE_FIGHT_CARD);
+  EXPECT_EQ(t.State().m_FightTurn, 2);
 }
 
 TEST_F(TableSettlementTest, AKeptSamShowsThangSamAtTheSeatAndOnTheBoard) {
@@ -329,12 +331,12 @@ TEST_F(TableSettlementTest, AKeptSamShowsThangSamAtTheSeatAndOnTheBoard) {
   SamController& t = table();
   MakeBotsRich();
   SetUpPlay({{{4, 5}, {}, {2, 9}, {}}}, 2);
-  t.m_MatchMode = SamController::MATCH_NOTIFY_SAM;
-  t.m_PlayerIdNotifySam = 2;
+  EditState([&](match::MatchState& m) { m.m_MatchMode = SamController::MATCH_NOTIFY_SAM; });
+  EditState([&](match::MatchState& m) { m.m_PlayerIdNotifySam = 2; });
   Play({2});
   Pass();
   Play({9});
-  ASSERT_EQ(t.m_GameState, SamController::STATE_FINISH_MATCH);
+  ASSERT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
   Advance(3.1);
   EXPECT_EQ(SeatResult(2), "txt_thangsam");
   EXPECT_EQ(SeatResult(0), "txt_thua");

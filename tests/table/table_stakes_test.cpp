@@ -59,7 +59,7 @@ TEST_F(TableStakesTest, TheBrokePlayerGetsTheAidOnceAndThenTheStartWorks) {
   EXPECT_EQ(platform::Prefs::GetInt("Aid", 0), 1);
   EXPECT_EQ(SeatGoldText(0), "34.9K");
   t.OnStartBtn();
-  EXPECT_EQ(t.m_GameState, SamController::STATE_DEAL_CARD);
+  EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
 
   // Never a second time.
   Enter(Config::MODE_FULL, 14999);
@@ -311,8 +311,12 @@ TEST_F(TableStakesTest, AModeChangeRemovesOrAddsSeatsAndReplacesEveryBot) {
     EXPECT_FALSE(t.m_BtnStart->node()->active());
     Advance(0.2);
     EXPECT_TRUE(t.m_BtnStart->node()->active());
+    // With one bot the played cards sit nearer the middle.
     const std::array<float, 4> solo{30.f, 0.f, -20.f, 0.f}, flat{0.f, 0.f, 0.f, 0.f};
-    EXPECT_EQ(t.m_FightOffsetY, c.to == Config::MODE_SOLO ? solo : flat);
+    const std::array<float, 4>& offset = c.to == Config::MODE_SOLO ? solo : flat;
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_EQ(t.FightPosition(s, 0).y, SamConfig::Layout().seats[s].fight.y + offset[s]) << s;
+    }
   }
 }
 

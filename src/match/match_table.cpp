@@ -1,4 +1,4 @@
-#include "table/match_table.hpp"
+#include "match/match_table.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,17 +9,8 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
-#include "services/audio_manager.hpp"
-#include "services/main.hpp"
-#include "services/resource_manager.hpp"
-#include "services/scene_object_manager.hpp"
-#include "services/toast_ui.hpp"
 
 namespace {
-
-void Play(const char* sound) {
-  Singleton<AudioManager>::Instance().PlaySound(sound);
-}
 
 engine::Button* FindButton(engine::Node* root, const char* path) {
   return root ? root->FindComponent<engine::Button>(path) : nullptr;
@@ -54,40 +45,39 @@ MatchTable::MatchTable(States states) : m_GameState(states.INIT), states_(states
 MatchTable::~MatchTable() = default;
 
 engine::ActionHandle MatchTable::DelayAction(float seconds, std::function<void()> callback) {
-  engine::ActionHandle h = Main::Instance
-                               ? Main::Instance->DelayAction(seconds, std::move(callback))
-                               : engine::DelayAction(seconds, std::move(callback));
-  return m_Actions.Add(h);
+  return m_Actions.Add(engine::DelayAction(seconds, std::move(callback)));
+}
+
+const CardList& MatchTable::Hand(int seat) const {
+  static const CardList kNone;
+  const match::SeatState* s = state_.Seat(seat);
+  return s ? s->g_ListCards : kNone;
+}
+
+void MatchTable::LoadState(const match::MatchState& state) {
+  state_ = state;
+  // The seats of the table are the views'; the value follows them.
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (state_.seats[s].occupied != Occupied(s)) match::SetOccupied(state_, s, Occupied(s));
+  }
+}
+
+void MatchTable::ResumeMatch(const match::MatchState& state) {
+  LoadState(state);
+  CreatePreMatch();
 }
 
 // ------------------------------------------------------------------ building and tearing down
 
-bool MatchTable::BuildTable(const std::string& panelPrefab) {
+bool MatchTable::BuildTable(engine::Node* table) {
   DestroyTable();
   m_GameState = states_.INIT;
-  engine::Node* parent = Singleton<SceneObjectManager>::Instance().UIPanelTransform();
-  if (!parent) return false;
-  m_Root = Singleton<ResourceManager>::Instance().Instantiate(panelPrefab, parent);
+  m_Root = table;
   if (!m_Root) return false;
   BindWidgets();
   m_CardDealer = std::make_unique<CardDealer>(engine::Random::Get());
-  m_ListSpecialSetFighted.clear();
-  m_bMatchPlaying = false;
-  m_FightTurn = 0;
+  match::ClearTable(state_);
   m_fTimeBotFight = 2.f;
-  m_CurrentSetOnTable.reset();
-  m_CurSingleCardOnTable = NO_CARD;
-  m_PlayerIdLastBlock = currentPlayerBlockCard = lastPlayerBlockCard = -1;
-  m_Winner = -1;
-  m_WinnerSpecial = m_WinnerType = -1;
-  m_SetSpecial.reset();
-  m_MatchMode = MATCH_NORMAL;
-  m_PlayerIdNotifySam = -1;
-  m_CountMatchNotCardTwo = 0;
-  m_CardCheckPenaltyOne = NO_CARD;
-  m_ListCardOnTable.clear();
-  m_ListCardPlayed.clear();
-  m_ListCardUndealt.clear();
   m_CountFightInRound = {0, 0, 0, 0};
   InitPosition();
   ShowButtonControl(false);
@@ -181,11 +171,11 @@ void MatchTable::DestroyTable() {
     if (v) v->Destroy();
     v.reset();
   }
-  for (auto& seat : m_Players) {
-    if (seat) seat->Destroy();
-    seat.reset();
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (m_Players[s]) m_Players[s]->Destroy();
+    m_Players[s].reset();
+    match::SetOccupied(state_, s, false);
   }
-  if (m_Root) m_Root->Destroy();
   m_Root = nullptr;
   m_PlayersLayer = m_HandLayer = m_EffectLayer = m_OpponentLayer = m_FightLayer = nullptr;
   m_CountLayer = m_ShowLayer = nullptr;
@@ -212,12 +202,14 @@ void MatchTable::CreateSeat(int seat) {
   s->m_Transform->position = Layout().seats[seat].waiting;
   s->m_Transform->SetScale(Layout().seat_scale[seat]);
   m_Players[seat] = std::move(s);
+  match::SetOccupied(state_, seat, true);
 }
 
 void MatchTable::RemoveSeat(int seat) {
   if (seat < 0 || seat >= MAX_PLAYER || !m_Players[seat]) return;
   m_Players[seat]->Destroy();
   m_Players[seat].reset();
+  match::SetOccupied(state_, seat, false);
 }
 
 void MatchTable::SlideSeat(int seat, engine::Vec2 target, float seconds,
@@ -238,7 +230,7 @@ void MatchTable::UpdateMatch(float delta) {
     UpdateNotifySam(delta);
     if (m_bAutoplay) UpdateAutoplay(delta);
   } else if (m_GameState == states_.FIGHT_CARD) {
-    if (m_FightTurn == 0) {
+    if (state_.m_FightTurn == 0) {
       CheckSuggestion();
       if (m_bAutoplay) UpdateAutoplay(delta);
     } else if (m_fTimeBotFight > 0.f) {
@@ -256,7 +248,7 @@ void MatchTable::StartMatch() {
   ShowButtonStart(false);
   ResetMatch();
   DealCard();
-  m_bMatchPlaying = true;
+  state_.m_bMatchPlaying = true;
 }
 
 void MatchTable::ResetMatch() {
@@ -274,105 +266,20 @@ void MatchTable::ResetMatch() {
   }
   if (m_BannerGO) m_BannerGO->SetActive(false);
   OnResetMatch();
-  m_CurrentSetOnTable.reset();
-  m_CurSingleCardOnTable = NO_CARD;
-  m_PlayerIdLastBlock = currentPlayerBlockCard = lastPlayerBlockCard = -1;
-  m_WinnerSpecial = m_WinnerType = -1;
-  m_SetSpecial.reset();
-  m_PlayerIdNotifySam = -1;
-  m_MatchMode = MATCH_NORMAL;
-  // Blocks of an announced match are never settled; they must not be paid in the next match.
-  m_ListSpecialSetFighted.clear();
-  m_ListCardOnTable.clear();
-  m_ListCardPlayed.clear();
-  m_ListCardUndealt.clear();
+  match::ResetMatch(state_);
   m_CountFightInRound = {0, 0, 0, 0};
 }
 
 void MatchTable::DealPlainCards() {
-  std::array<bool, MAX_PLAYER> occupied{};
-  for (int s = 0; s < MAX_PLAYER; ++s) occupied[s] = Occupied(s);
-  const auto hands = m_CardDealer->DealPlain(occupied);
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (!Occupied(s)) continue;
-    for (uint8_t c : hands[s]) Seat(s)->AddCard(c);
-  }
-  m_ListCardUndealt = m_CardDealer->m_ListCard;
+  match::DealPlain(state_, *m_CardDealer);
 }
 
 void MatchTable::ControlDealCard(int favoured) {
-  MatchSeat* fav = Seat(favoured);
-  if (!fav) return DealPlainCards();
-  m_CardDealer->ShuffleCard();
-  // P: the twos, threes, fours and fives; Q: the rest; both in shuffled order.
-  CardList p, q;
-  for (uint8_t c : m_CardDealer->m_ListCard) {
-    const int face = CardFace(c);
-    (face >= 1 && face <= 4 ? p : q).push_back(c);
-  }
-  auto take = [](CardList& pile, uint8_t card) {
-    for (int i = 0; i < pile.size(); ++i) {
-      if (pile[i] == card) {
-        pile.erase(i);
-        return true;
-      }
-    }
-    return false;
-  };
-  auto give = [&](CardList& pile, uint8_t card) {
-    // The patterns only name cards of the pile they take from; the other pile is a safety net.
-    if (take(pile, card) || take(&pile == &p ? q : p, card)) fav->AddCard(card);
-  };
-  // The five cards of each pattern: base + a face drawn from `faces` + 13 × a suit drawn from
-  // `suits` (a span of 1 draws nothing), from pile P unless Q is named. The draws are made in
-  // this order, face before suit.
-  struct Step {
-    bool fromQ;
-    int base, faces, suits;
-  };
-  static constexpr Step kPatterns[3][5] = {
-      {{false, 1, 1, 1}, {false, 14, 1, 1}, {false, 2, 1, 4}, {false, 3, 1, 4}, {false, 4, 1, 4}},
-      {{false, 1, 1, 1}, {false, 14, 1, 1}, {false, 27, 1, 2}, {false, 4, 1, 2}, {false, 30, 1, 2}},
-      {{false, 1, 1, 1}, {false, 14, 1, 2}, {false, 2, 3, 4}, {true, 0, 1, 2}, {true, 26, 1, 2}},
-  };
-  auto draw = [](int span) { return span > 1 ? engine::Random::Int(0, span) : 0; };
-  for (const Step& step : kPatterns[engine::Random::Int(0, 3)]) {
-    const int face = step.base + draw(step.faces);
-    const int card = face + 13 * draw(step.suits);
-    give(step.fromQ ? q : p, static_cast<uint8_t>(card));
-  }
-  // Fill up to ten from Q: each removal shifts Q, so this takes its positions 0, 2, 4, 6, 8.
-  const int fill = MAX_CARD_PER_PLAYER - fav->CardCount();
-  for (int i = 0; i < fill && i < q.size(); ++i) {
-    fav->AddCard(q[i]);
-    q.erase(i);
-  }
-  CardList rest = p;
-  for (uint8_t c : q) rest.push_back(c);
-  std::vector<bool> dealt(static_cast<size_t>(rest.size()), false);
-  int n = 0;
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (s == favoured || !Occupied(s)) continue;
-    for (int j = 0; j < MAX_CARD_PER_PLAYER; ++j) {
-      const int pos = n + 3 * j;
-      if (pos < rest.size()) {
-        Seat(s)->AddCard(rest[pos]);
-        dealt[static_cast<size_t>(pos)] = true;
-      }
-    }
-    ++n;
-  }
-  m_ListCardUndealt.clear();
-  for (int i = 0; i < rest.size(); ++i) {
-    if (!dealt[static_cast<size_t>(i)]) m_ListCardUndealt.push_back(rest[i]);
-  }
-  m_CardDealer->m_ListCard.clear();
+  match::ControlDealCard(state_, *m_CardDealer, engine::Random::Get(), favoured);
 }
 
 void MatchTable::SortAllHands() {
-  for (auto& seat : m_Players) {
-    if (seat) seat->SortCard();
-  }
+  match::SortHands(state_);
 }
 
 void MatchTable::PlayDeal() {
@@ -384,7 +291,7 @@ void MatchTable::PlayDeal() {
 void MatchTable::EffectDealCard() {
   const TableLayout& layout = Layout();
   const float handScale = layout.hand_scale;
-  Play("dealingcard");
+  PlaySound("dealingcard");
   auto newEffect = [&](engine::Vec2 at) {
     auto view = NewCard(m_EffectLayer, CARD_BACK, layout.deal_scale, 0, CARD_EFFECT);
     // Waiting cards pile up at the deal point like a deck, a little higher each.
@@ -408,9 +315,10 @@ void MatchTable::EffectDealCard() {
     m_ListCardEffect.erase(it);
     return true;
   };
-  if (MatchSeat* local = Seat(0)) {
-    for (int i = 0; i < local->CardCount(); ++i) {
-      auto hand = NewCard(m_HandLayer, local->g_ListCards[i], layout.hand_scale, i, CARD_IN_HAND);
+  if (Occupied(0)) {
+    const CardList& cards = Hand(0);
+    for (int i = 0; i < cards.size(); ++i) {
+      auto hand = NewCard(m_HandLayer, cards[i], layout.hand_scale, i, CARD_IN_HAND);
       hand->m_Transform->SetActive(false);
       CardView* handView = hand.get();
       m_ListCardInHand.push_back(std::move(hand));
@@ -428,15 +336,14 @@ void MatchTable::EffectDealCard() {
               for (const auto& v : m_ListCardInHand) {
                 if (v.get() == handView) v->m_Transform->SetActive(true);
               }
-              if (i <= 8) Play("dealingcard");
+              if (i <= 8) PlaySound("dealingcard");
             });
       });
     }
   }
   for (int s = 1; s < MAX_PLAYER; ++s) {
-    MatchSeat* bot = Seat(s);
-    if (!bot) continue;
-    for (int k = 0; k < bot->CardCount(); ++k) {
+    if (!Occupied(s)) continue;
+    for (int k = 0; k < Hand(s).size(); ++k) {
       CardView* effect = newEffect(layout.deal_point);
       const engine::Vec2 target = layout.seats[s].stack;
       const float scale = layout.stack_scale[s];
@@ -462,31 +369,15 @@ void MatchTable::EffectDealCard() {
   }
 }
 
-std::array<std::span<const uint8_t>, MatchTable::MAX_PLAYER> MatchTable::Hands() const {
-  std::array<std::span<const uint8_t>, MAX_PLAYER> hands{};
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (const MatchSeat* seat = Seat(s)) {
-      hands[s] = std::span<const uint8_t>(seat->g_ListCards.data(), seat->g_ListCards.size());
-    }
-  }
-  return hands;
-}
-
 void MatchTable::FinishDealCard() {
   OnFinishDealCard();
-  if (auto special = CheckFinishSpecial(Hands())) {
-    m_WinnerSpecial = m_Winner = special->m_Winner;
-    m_WinnerType = special->m_WinnerType;
-    m_SetSpecial = special->m_SetSpecial;
+  if (match::CheckFinishSpecial(state_)) {
     m_GameState = states_.FINISH_MATCH;
     DoFinishSpecial();
     return;
   }
-  m_fTimeNotifySam = MAX_TIME_NOTIFY_SAM;
   m_GameState = states_.NOTIFY_SAM;
-  for (int s = 1; s < MAX_PLAYER; ++s) {
-    if (MatchSeat* bot = Seat(s)) bot->g_fTimeNotifySam = engine::Random::Real(6.f, 9.f);
-  }
+  match::OpenNotifySam(state_, engine::Random::Get());
   ShowButtonNotifySam(true);
   if (m_NotifySamGO) {
     m_NotifySamGO->SetActive(true);
@@ -500,55 +391,37 @@ void MatchTable::FinishDealCard() {
 // ------------------------------------------------------------------ the Sâm announcement
 
 void MatchTable::UpdateNotifySam(float delta) {
-  if (m_fTimeNotifySam > 0.f) {
-    m_fTimeNotifySam -= delta;
-    // The whole part of (time left + 1): 10 in the first frame, 1 in the last second.
-    const int shown = std::max(1, static_cast<int>(m_fTimeNotifySam + 1.f));
-    if (m_LBNotifySamTime) m_LBNotifySamTime->SetText(std::to_string(shown));
-    if (m_SprNotifySamRing)
-      m_SprNotifySamRing->fill_amount = std::max(0.f, m_fTimeNotifySam) / MAX_TIME_NOTIFY_SAM;
-    bool allDeclined = true;
-    for (const auto& seat : m_Players) {
-      if (seat && !seat->g_bCanceledSam) allDeclined = false;
+  if (!match::TickNotifySam(state_, delta)) {
+    // 10 in the first frame, 1 in the last second.
+    if (m_LBNotifySamTime)
+      m_LBNotifySamTime->SetText(std::to_string(match::NotifySamCountdown(state_)));
+    if (m_SprNotifySamRing) {
+      m_SprNotifySamRing->fill_amount =
+          std::max(0.f, state_.m_fTimeNotifySam) / MAX_TIME_NOTIFY_SAM;
     }
-    if (allDeclined) FinishNotifySam();
+    if (match::AllDeclined(state_)) FinishNotifySam();
   } else {
     FinishNotifySam();
   }
   // Once the phase is over no bot may announce any more.
   for (int s = 1; s < MAX_PLAYER && m_GameState == states_.NOTIFY_SAM; ++s) {
-    MatchSeat* bot = Seat(s);
-    if (!bot || m_PlayerIdNotifySam != -1) continue;
-    if (bot->g_fTimeNotifySam > 0.f) {
-      bot->g_fTimeNotifySam -= delta;
-    } else if (!bot->g_bNotifiedSam) {
-      bot->g_bNotifiedSam = true;
-      BotNotifySam(s);
-    }
+    if (match::TickBotNotifySam(state_, s, delta)) BotNotifySam(s);
   }
 }
 
 void MatchTable::BotNotifySam(int seat) {
-  MatchSeat* bot = Seat(seat);
-  if (!bot) return;
-  const CardList hand = bot->g_ListCards;
-  if (m_AIFight.CheckNotifySam(std::span<const uint8_t>(hand.data(), hand.size()))) {
-    if (m_PlayerIdNotifySam == -1) {
-      m_PlayerIdNotifySam = seat;
-      m_MatchMode = MATCH_NOTIFY_SAM;
-      FinishNotifySam();
-    }
+  if (!Occupied(seat)) return;
+  if (match::BotWantsNotifySam(state_, m_AIFight, seat)) {
+    if (match::Announce(state_, seat)) FinishNotifySam();
     ShowStatus(seat, TEXT_NOTIFY_SAM, STATUS_NOTIFY_SAM_HOLD);
   } else {
     ShowStatus(seat, TEXT_CANCEL_SAM, STATUS_CANCEL_SAM_HOLD);
-    bot->g_bCanceledSam = true;
+    match::Decline(state_, seat);
   }
 }
 
 void MatchTable::OnNotifySamBtn() {
-  if (m_PlayerIdNotifySam == -1 && m_GameState == states_.NOTIFY_SAM) {
-    m_PlayerIdNotifySam = 0;
-    m_MatchMode = MATCH_NOTIFY_SAM;
+  if (m_GameState == states_.NOTIFY_SAM && match::Announce(state_, 0)) {
     FinishNotifySam();
     ShowStatus(0, TEXT_NOTIFY_SAM, STATUS_NOTIFY_SAM_HOLD);
   }
@@ -556,16 +429,10 @@ void MatchTable::OnNotifySamBtn() {
 }
 
 void MatchTable::OnCancelSamBtn() {
-  if (m_PlayerIdNotifySam == -1 && m_GameState == states_.NOTIFY_SAM && Occupied(0)) {
+  if (state_.m_PlayerIdNotifySam == -1 && m_GameState == states_.NOTIFY_SAM && Occupied(0)) {
     ShowStatus(0, TEXT_CANCEL_SAM, STATUS_CANCEL_SAM_HOLD);
-    Seat(0)->g_bCanceledSam = true;
-    // The bots answer soon once the player has declined.
-    for (int s = 1; s < MAX_PLAYER; ++s) {
-      MatchSeat* bot = Seat(s);
-      if (bot && !bot->g_bNotifiedSam && bot->g_fTimeNotifySam > 2.f) {
-        bot->g_fTimeNotifySam = engine::Random::Real(0.f, 1.f) + 0.9f;
-      }
-    }
+    match::Decline(state_, 0);
+    match::HurryBots(state_, engine::Random::Get());
   }
   ShowButtonNotifySam(false);
 }
@@ -577,9 +444,7 @@ void MatchTable::FinishNotifySam() {
     m_NotifySamGO->alpha = 0.f;
     m_NotifySamGO->SetActive(false);
   }
-  m_FightTurn = m_MatchMode == MATCH_NOTIFY_SAM && Occupied(m_PlayerIdNotifySam)
-                    ? m_PlayerIdNotifySam
-                    : GetFirstFightTurn();
+  match::CloseNotifySam(state_, engine::Random::Get());
   StartTurn(true);
 }
 
@@ -590,30 +455,15 @@ void MatchTable::ShowButtonNotifySam(bool show) {
 
 // ------------------------------------------------------------------ turns
 
-int MatchTable::GetFirstFightTurn() {
-  if (m_Winner != -1 && Occupied(m_Winner)) return m_Winner;
-  return GetRandomPlayer();
-}
-
-int MatchTable::GetRandomPlayer() {
-  std::array<int, MAX_PLAYER> seats{};
-  int count = 0;
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (Occupied(s)) seats[count++] = s;
-  }
-  if (count == 0) return 0;
-  return seats[engine::Random::Int(0, count)];
-}
-
 float MatchTable::RandTimeBotFight() {
   return engine::Random::Real(0.5f, 1.f);
 }
 
 void MatchTable::StartTurn(bool firstTurn) {
-  MatchSeat* seat = Seat(m_FightTurn);
+  MatchSeat* seat = Seat(state_.m_FightTurn);
   if (!seat) return;
   seat->StartBet(MAX_TIME_BET);
-  if (m_FightTurn != 0) {
+  if (state_.m_FightTurn != 0) {
     m_fTimeBotFight = RandTimeBotFight();
     return;
   }
@@ -625,57 +475,25 @@ void MatchTable::StartTurn(bool firstTurn) {
 
 void MatchTable::ShowButtonControl(bool show) {
   SetShown(m_BtnFight, show);
-  SetShown(m_BtnPass, show && m_PlayerIdLastBlock != -1);
+  SetShown(m_BtnPass, show && !state_.IsLead());
   if (m_HintArrow) m_HintArrow->SetActive(false);
 }
 
-bool MatchTable::CheckPass() {
-  const MatchSeat* seat = Seat(0);
-  if (!seat) return false;
-  const CardList table = TableCards();
-  return m_AIFight.CheckPass(std::span<const uint8_t>(seat->g_ListCards.data(), seat->CardCount()),
-                             std::span<const uint8_t>(table.data(), table.size()));
-}
-
-bool MatchTable::CheckOppRemainOneCard(int seat) const {
-  for (int s = 0; s < MAX_PLAYER; ++s) {
-    if (s != seat && Occupied(s) && Seat(s)->CardCount() == 1) return true;
-  }
-  return false;
-}
-
-CardList MatchTable::TableCards() const {
-  if (m_CurrentSetOnTable) return m_CurrentSetOnTable->GetListCards();
-  if (m_CurSingleCardOnTable != NO_CARD) return CardList{m_CurSingleCardOnTable};
-  return {};
+bool MatchTable::CheckPass() const {
+  return match::CheckPass(state_, m_AIFight, 0);
 }
 
 CardList MatchTable::ChooseBotPlay(int seat) const {
-  const MatchSeat* bot = Seat(seat);
-  if (!bot) return {};
-  const CardList hand = bot->g_ListCards;
-  const std::span<const uint8_t> h(hand.data(), hand.size());
-  if (m_PlayerIdLastBlock == -1) {
-    if (m_MatchMode == MATCH_NOTIFY_SAM) {
-      return seat == m_PlayerIdNotifySam ? m_AIFight.GetFightWhenNotifySam(h) : CardList{};
-    }
-    return CheckOppRemainOneCard(seat) ? m_AIFight.GetFightWhenNewRoundAndOppRemainOneCard(h)
-                                       : m_AIFight.GetFightWhenNewRound(h);
-  }
-  const CardList table = TableCards();
-  if (table.empty()) return {};
-  return m_AIFight.GetFight(h, std::span<const uint8_t>(table.data(), table.size()),
-                            CheckOppRemainOneCard(seat));
+  return match::ChooseBotPlay(state_, m_AIFight, seat);
 }
 
 void MatchTable::OnBotFight() {
-  const int seat = m_FightTurn;
-  MatchSeat* bot = Seat(seat);
-  if (!bot) return;
-  const CardList hand = bot->g_ListCards;
+  const int seat = state_.m_FightTurn;
+  if (!Occupied(seat)) return;
+  const CardList hand = Hand(seat);
   const CardList answer = ChooseBotPlay(seat);
   if (answer.empty()) {
-    if (m_PlayerIdLastBlock != -1) {
+    if (!state_.IsLead()) {
       OnPlayerSkip();
     } else {
       // A lead cannot be passed: a bot with nothing to lead plays its lowest card instead of
@@ -688,29 +506,27 @@ void MatchTable::OnBotFight() {
   }
   const std::span<const uint8_t> cards(answer.data(), answer.size());
   if (DoCheckFightCard(cards) == FIGHT_GRANTED) {
-    GrantBotPlay(seat, cards);
+    GrantBotPlay(cards);
     return;
   }
   LogRefusedBotPlay(seat, std::span<const uint8_t>(hand.data(), hand.size()), cards);
   PlayFallback(seat);
 }
 
-void MatchTable::GrantBotPlay(int seat, std::span<const uint8_t> cards) {
+void MatchTable::GrantBotPlay(std::span<const uint8_t> cards) {
   DoPlayerFightGranted(cards);
-  FlyBotCardsToTable(seat, cards);
   FindNextFightTurn();
 }
 
 void MatchTable::PlayFallback(int seat) {
-  MatchSeat* bot = Seat(seat);
-  if (!bot || bot->CardCount() == 0) return;
-  if (m_PlayerIdLastBlock != -1) {
+  if (!Occupied(seat) || Hand(seat).empty()) return;
+  if (!state_.IsLead()) {
     OnPlayerSkip();
     return;
   }
-  const uint8_t lowest = bot->g_ListCards[0];
+  const uint8_t lowest = Hand(seat)[0];
   const uint8_t single[1] = {lowest};
-  if (DoCheckFightCard(single) == FIGHT_GRANTED) GrantBotPlay(seat, single);
+  if (DoCheckFightCard(single) == FIGHT_GRANTED) GrantBotPlay(single);
 }
 
 void MatchTable::LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
@@ -719,107 +535,82 @@ void MatchTable::LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
   logger::Warn("BOT đánh không hợp lệ! : " + std::to_string(seat));
   logger::Warn("BOT card : " + CardsText(hand));
   logger::Warn("FIGHT card : " + CardsText(cards));
-  if (m_CurrentSetOnTable) {
-    const CardList& set = m_CurrentSetOnTable->GetListCards();
+  if (state_.m_CurrentSetOnTable) {
+    const CardList& set = state_.m_CurrentSetOnTable->GetListCards();
     logger::Warn("CARD IN TABLE card : " +
                  CardsText(std::span<const uint8_t>(set.data(), set.size())));
   }
 }
 
 void MatchTable::OnFightBtn() {
-  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || !Occupied(0)) return;
+  if (m_GameState != states_.FIGHT_CARD || state_.m_FightTurn != 0 || !Occupied(0)) return;
   CardList cards;
   for (auto it = m_ListCardInHand.rbegin(); it != m_ListCardInHand.rend(); ++it) {
     if ((*it)->OnSelected()) cards.push_back((*it)->GetValue());
   }
   if (cards.empty()) {
-    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_NO_SELECTION, EItemType::IT_None, 3.2f);
+    Toast(TEXT_NO_SELECTION);
     return;
   }
   const std::span<const uint8_t> span(cards.data(), cards.size());
   if (DoCheckFightCard(span) != FIGHT_GRANTED) {
-    if (ToastUI::instance) ToastUI::instance->Toast(TEXT_INVALID_FIGHT, EItemType::IT_None, 3.2f);
+    Toast(TEXT_INVALID_FIGHT);
     return;
   }
   DoPlayerFightGranted(span);
-  MoveHandCardsToTable(span);
   ShowButtonControl(false);
   FindNextFightTurn();
 }
 
 void MatchTable::OnPassBtn() {
-  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || m_PlayerIdLastBlock == -1) return;
+  if (m_GameState != states_.FIGHT_CARD || state_.m_FightTurn != 0 || state_.IsLead()) return;
   OnPlayerSkip();
 }
 
 void MatchTable::OnPlayerSkip() {
-  MatchSeat* seat = Seat(m_FightTurn);
-  if (m_PlayerIdLastBlock == -1 || !seat) return;
-  ShowStatus(m_FightTurn, TEXT_PASS, STATUS_PASS_HOLD);
-  if (m_FightTurn == 0) {
+  const int seat = state_.m_FightTurn;
+  if (state_.IsLead() || !Occupied(seat)) return;
+  ShowStatus(seat, TEXT_PASS, STATUS_PASS_HOLD);
+  if (seat == 0) {
     ShowButtonControl(false);
     for (auto& card : m_ListCardInHand) {
       if (card->OnSelected()) card->UnSelect();
     }
   }
-  seat->g_bNotifyOne = false;
-  seat->g_PlayState = MatchSeat::PLAY_SKIP;
-  seat->g_LastCardFight = MatchSeat::LAST_FIGHT_PASS;
+  match::Pass(state_);
   FindNextFightTurn();
 }
 
 void MatchTable::FindNextFightTurn() {
-  const int t = m_FightTurn;
-  MatchSeat* seat = Seat(t);
-  if (seat) seat->ClearTimeBar();
-  const bool samFailed = m_MatchMode == MATCH_NOTIFY_SAM && lastPlayerBlockCard != -1 &&
-                         Occupied(lastPlayerBlockCard) &&
-                         lastPlayerBlockCard == m_PlayerIdNotifySam;
-  if (seat && seat->CardCount() == 0) DoPlayerFightAllCard();
-  if (samFailed) {
-    m_GameState = states_.FINISH_MATCH;
-    DoFinishMatchByNotifySam(false);
-    return;
-  }
-  if (m_GameState == states_.FINISH_MATCH) {
-    if (m_MatchMode == MATCH_NOTIFY_SAM) {
+  if (MatchSeat* seat = Seat(state_.m_FightTurn)) seat->ClearTimeBar();
+  const match::TurnEvent ev = match::FindNextFightTurn(state_);
+  ShowTurnEvent(ev);
+  if (ev.end == match::MatchEnd::kNone) StartTurn(false);
+}
+
+void MatchTable::ShowTurnEvent(const match::TurnEvent& ev) {
+  switch (ev.end) {
+    case match::MatchEnd::kNotifySamBeaten:
+      m_GameState = states_.FINISH_MATCH;
+      DoFinishMatchByNotifySam(false);
+      return;
+    case match::MatchEnd::kNotifySamOut:
+      m_GameState = states_.FINISH_MATCH;
       DoFinishMatchByNotifySam(true);
-    } else {
-      DoCalculateBlockResult();
+      return;
+    case match::MatchEnd::kFinished:
+      m_GameState = states_.FINISH_MATCH;
+      if (ev.block) OnBlockSettled(ev.block->winner, ev.block->loser, ev.block->blocks);
       DoFinishMatch();
-    }
-    return;
-  }
-  for (int i = t + 1; i <= t + 3; ++i) {
-    const MatchSeat* next = Seat(i % MAX_PLAYER);
-    if (next && next->g_PlayState == MatchSeat::PLAY_NORMAL) {
-      m_FightTurn = i % MAX_PLAYER;
+      return;
+    case match::MatchEnd::kNone:
       break;
-    }
   }
-  if (m_PlayerIdLastBlock != -1 && (m_FightTurn == m_PlayerIdLastBlock || m_FightTurn == t)) {
-    DoFinishRound();
+  if (ev.roundEnded) {
+    if (ev.block) OnBlockSettled(ev.block->winner, ev.block->loser, ev.block->blocks);
+    DestroyViews(m_ListCardFight);
+    m_CountFightInRound = {0, 0, 0, 0};
   }
-  StartTurn(false);
-}
-
-void MatchTable::DoFinishRound() {
-  DoCalculateBlockResult();
-  m_PlayerIdLastBlock = -1;
-  m_CurSingleCardOnTable = NO_CARD;
-  m_CurrentSetOnTable.reset();
-  currentPlayerBlockCard = lastPlayerBlockCard = -1;
-  for (auto& seat : m_Players) {
-    if (seat) seat->g_PlayState = MatchSeat::PLAY_NORMAL;
-  }
-  DestroyViews(m_ListCardFight);
-  for (uint8_t c : m_ListCardOnTable) m_ListCardPlayed.push_back(c);
-  m_ListCardOnTable.clear();
-  m_CountFightInRound = {0, 0, 0, 0};
-}
-
-void MatchTable::DoPlayerFightAllCard() {
-  m_GameState = states_.FINISH_MATCH;
 }
 
 // ------------------------------------------------------------------ suggestions
@@ -834,22 +625,12 @@ void MatchTable::CheckSuggestion() {
 }
 
 void MatchTable::DoSuggest() {
-  const MatchSeat* seat = Seat(m_FightTurn);
-  if (!seat) return;
   CardList selected;
   for (auto& card : m_ListCardInHand) {
     if (card->OnSelected()) selected.push_back(card->GetValue());
   }
-  const std::span<const uint8_t> hand(seat->g_ListCards.data(), seat->CardCount());
-  const std::span<const uint8_t> sel(selected.data(), selected.size());
-  CardList answer;
-  if (m_PlayerIdLastBlock == -1) {
-    answer = m_AIFight.GetSuggestWhenNewRound(hand, sel);
-  } else {
-    const CardList table = TableCards();
-    if (table.empty()) return;
-    answer = m_AIFight.GetSuggest(hand, sel, std::span<const uint8_t>(table.data(), table.size()));
-  }
+  const CardList answer =
+      match::Suggest(state_, m_AIFight, std::span<const uint8_t>(selected.data(), selected.size()));
   for (uint8_t value : answer) {
     for (auto& card : m_ListCardInHand) {
       if (card->GetValue() == value && !card->OnSelected()) {
@@ -863,97 +644,33 @@ void MatchTable::DoSuggest() {
 // ------------------------------------------------------------------ validation and blocks
 
 int MatchTable::DoCheckFightCard(std::span<const uint8_t> cards) {
-  const SamFightCheck check = ::DoCheckFightCard(
-      cards, m_CurSingleCardOnTable, m_CurrentSetOnTable ? &*m_CurrentSetOnTable : nullptr);
-  m_PenaltyBlockState = check.blockState;
-  return check.result;
+  return match::DoCheckFightCard(state_, cards);
 }
 
 void MatchTable::DoPlayerFightGranted(std::span<const uint8_t> cards) {
-  const int s = m_FightTurn;
-  MatchSeat* seat = Seat(s);
-  if (!seat || cards.empty()) return;
+  const int s = state_.m_FightTurn;
+  if (!Occupied(s) || cards.empty()) return;
   for (auto& card : m_ListCardFight) card->SetHighLight(false);
-  seat->RemoveCards(cards);
+  const match::PlayEvent ev = match::DoPlayerFightGranted(state_, cards);
   if (s != 0) UpdateOpponentCount(s);
-  if (cards.size() >= 2) {
-    std::optional<SamCardSet> set = ClassifyFightCards(cards);
-    if (!set) set = SamCardSet(cards, SamCardSet::PAIR);  // granted plays always classify
-    m_CurrentSetOnTable = set;
-    m_CurSingleCardOnTable = NO_CARD;
-    if (set->GetType() == SamCardSet::PAIR && set->GetSetSize() == 4) {
-      SamSpecialSet special;
-      special.setType(SamSpecialSet::SPECIAL_SET_FOUR_OF_KIND);
-      special.setCards(set->GetListCards());
-      special.setSeat(s);
-      m_ListSpecialSetFighted.push_back(special);
-      Play("s_danh_bo");
-    } else {
-      Play("danhbai");
-    }
-    seat->g_LastCardFight = MatchSeat::LAST_FIGHT_SET;
+  PlaySound(ev.fourOfKind ? "s_danh_bo" : "danhbai");
+  if (ev.notifyOne) ShowStatus(s, TEXT_NOTIFY_ONE, STATUS_ONE_HOLD);
+  const std::span<const uint8_t> laid(ev.laid.data(), ev.laid.size());
+  if (s == 0) {
+    MoveHandCardsToTable(laid);
   } else {
-    m_CurrentSetOnTable.reset();
-    m_CurSingleCardOnTable = cards[0];
-    seat->g_LastCardFight = cards[0];
-    if (CardIsTwo(cards[0])) {
-      SamSpecialSet special;
-      special.setType(SamSpecialSet::SPECIAL_SET_CARD_TWO);
-      special.addSingleCard(cards[0]);
-      special.setSeat(s);
-      m_ListSpecialSetFighted.push_back(special);
-    }
-    Play("danhbai");
+    FlyBotCardsToTable(s, laid);
   }
-  for (uint8_t c : LastPlayOrder(cards)) m_ListCardOnTable.push_back(c);
-  const int previous = currentPlayerBlockCard;
-  m_PlayerIdLastBlock = s;
-  lastPlayerBlockCard = previous;
-  currentPlayerBlockCard = s;
-  if (previous == -1 && seat->CardCount() == 1) {
-    seat->g_bNotifyOne = true;
-    m_CardCheckPenaltyOne = m_CurSingleCardOnTable;
-    ShowStatus(s, TEXT_NOTIFY_ONE, STATUS_ONE_HOLD);
-  }
-}
-
-void MatchTable::DoCalculateBlockResult() {
-  const int k = static_cast<int>(m_ListSpecialSetFighted.size());
-  const bool anyFourKind = std::any_of(
-      m_ListSpecialSetFighted.begin(), m_ListSpecialSetFighted.end(),
-      [](const SamSpecialSet& s) { return s.getType() > SamSpecialSet::SPECIAL_SET_CARD_TWO; });
-  if (k >= 2 && anyFourKind) {
-    const int winner = m_ListSpecialSetFighted[static_cast<size_t>(k - 1)].getSeat();
-    const int loser = m_ListSpecialSetFighted[static_cast<size_t>(k - 2)].getSeat();
-    OnBlockSettled(winner, loser, k - 1);
-  }
-  m_ListSpecialSetFighted.clear();
 }
 
 void MatchTable::OnBlockSettled(int, int, int) {}
 
 int MatchTable::DoFindPlayerPenaltyByOne() const {
-  const int w = m_FightTurn;
-  if (!Occupied(w) || m_CardCheckPenaltyOne == NO_CARD) return -1;
-  for (int i = w + 1; i <= w + 3; ++i) {
-    const MatchSeat* seat = Seat(i % MAX_PLAYER);
-    if (!seat || seat->CardCount() == 0) continue;
-    const uint8_t m =
-        GetMaxCardInHand(std::span<const uint8_t>(seat->g_ListCards.data(), seat->CardCount()));
-    const uint8_t a = seat->g_LastCardFight;
-    const bool lastWasNotBest =
-        a != NO_CARD && (a == MatchSeat::LAST_FIGHT_PASS || CardRank(a) < CardRank(m));
-    if (lastWasNotBest && CardRank(m) > CardRank(m_CardCheckPenaltyOne)) return i % MAX_PLAYER;
-  }
-  return -1;
+  return match::DoFindPlayerPenaltyByOne(state_);
 }
 
 bool MatchTable::LastPlayTwosOnly() const {
-  if (m_CurrentSetOnTable) {
-    const CardList& cards = m_CurrentSetOnTable->GetListCards();
-    return !cards.empty() && std::all_of(cards.begin(), cards.end(), CardIsTwo);
-  }
-  return CardIsTwo(m_CurSingleCardOnTable);
+  return match::LastPlayTwosOnly(state_);
 }
 
 // ------------------------------------------------------------------ cards moving on the table
@@ -961,18 +678,13 @@ bool MatchTable::LastPlayTwosOnly() const {
 engine::Vec2 MatchTable::FightPosition(int seat, int k) const {
   const SeatPlaces& p = Layout().seats[static_cast<size_t>(seat)];
   return {p.fight.x + Layout().fight_spacing * static_cast<float>(k),
-          p.fight.y + m_FightOffsetY[static_cast<size_t>(seat)]};
-}
-
-CardList MatchTable::LastPlayOrder(std::span<const uint8_t> cards) const {
-  if (cards.size() >= 2 && m_CurrentSetOnTable) return m_CurrentSetOnTable->GetListCards();
-  return CardList(cards);
+          p.fight.y + Layout().fight_offset_y[static_cast<size_t>(seat)]};
 }
 
 void MatchTable::MoveHandCardsToTable(std::span<const uint8_t> cards) {
   const TableLayout& layout = Layout();
   int order = static_cast<int>(m_ListCardFight.size());
-  for (uint8_t value : LastPlayOrder(cards)) {
+  for (uint8_t value : cards) {
     auto it = std::find_if(m_ListCardInHand.begin(), m_ListCardInHand.end(),
                            [value](const auto& v) { return v->GetValue() == value; });
     if (it == m_ListCardInHand.end()) continue;
@@ -1000,7 +712,7 @@ void MatchTable::MoveHandCardsToTable(std::span<const uint8_t> cards) {
 void MatchTable::FlyBotCardsToTable(int seat, std::span<const uint8_t> cards) {
   const TableLayout& layout = Layout();
   int order = static_cast<int>(m_ListCardFight.size());
-  for (uint8_t value : LastPlayOrder(cards)) {
+  for (uint8_t value : cards) {
     auto view = NewCard(m_FightLayer, value, layout.stack_scale[seat], 0, CARD_FIGHT);
     view->m_Transform->position = layout.seats[seat].stack;
     view->SetOrder(order++);
@@ -1012,9 +724,8 @@ void MatchTable::FlyBotCardsToTable(int seat, std::span<const uint8_t> cards) {
 }
 
 void MatchTable::UpdateOpponentCount(int seat) {
-  const MatchSeat* bot = Seat(seat);
-  if (!bot) return;
-  const int n = bot->CardCount();
+  if (!Occupied(seat)) return;
+  const int n = Hand(seat).size();
   if (m_LBCardCount[seat]) {
     m_LBCardCount[seat]->SetText(std::to_string(n));
     m_LBCardCount[seat]->node()->SetActive(n > 0);
@@ -1036,42 +747,29 @@ void MatchTable::CreatePreMatch() {
   }
   DestroyViews(m_ListCardInHand);
   DestroyViews(m_ListCardFight);
-  if (const MatchSeat* local = Seat(0)) {
-    for (int i = 0; i < local->CardCount(); ++i) {
-      m_ListCardInHand.push_back(
-          NewCard(m_HandLayer, local->g_ListCards[i], layout.hand_scale, i, CARD_IN_HAND));
-    }
+  const CardList& local = Hand(0);
+  for (int i = 0; i < local.size(); ++i) {
+    m_ListCardInHand.push_back(NewCard(m_HandLayer, local[i], layout.hand_scale, i, CARD_IN_HAND));
   }
   for (int s = 1; s < MAX_PLAYER; ++s) UpdateOpponentCount(s);
   // The last play of the round lies at its seat's place on the table.
-  m_ListCardOnTable.clear();
+  state_.m_ListCardOnTable.clear();
   m_CountFightInRound = {0, 0, 0, 0};
-  if (m_PlayerIdLastBlock != -1) {
-    const int seat = m_PlayerIdLastBlock;
-    for (uint8_t value : TableCards()) {
+  if (!state_.IsLead()) {
+    const int seat = state_.m_PlayerIdLastBlock;
+    for (uint8_t value : state_.TableCards()) {
       auto view = NewCard(m_FightLayer, value, layout.fight_scale[seat], 0, CARD_FIGHT);
       view->m_Transform->position = FightPosition(seat, m_CountFightInRound[seat]++);
       view->SetOrder(static_cast<int>(m_ListCardFight.size()));
       m_ListCardFight.push_back(std::move(view));
-      m_ListCardOnTable.push_back(value);
+      state_.m_ListCardOnTable.push_back(value);
     }
   }
-  // The rest of the deck went in earlier rounds or was never dealt; a save does not tell which.
-  std::array<bool, NUMBER_CARDS> placed{};
-  for (uint8_t c : m_ListCardOnTable) placed[c] = true;
-  for (const auto& seat : m_Players) {
-    if (!seat) continue;
-    for (uint8_t c : seat->g_ListCards) placed[c] = true;
-  }
-  m_ListCardPlayed.clear();
-  m_ListCardUndealt.clear();
-  for (int c = 0; c < NUMBER_CARDS; ++c) {
-    if (!placed[c]) m_ListCardPlayed.push_back(static_cast<uint8_t>(c));
-  }
+  match::PlaceUnseenCards(state_);
   // The seat whose turn it is; a bot acts when the table's first think time runs out.
-  if (MatchSeat* seat = Seat(m_FightTurn)) {
+  if (MatchSeat* seat = Seat(state_.m_FightTurn)) {
     seat->StartBet(MAX_TIME_BET);
-    if (m_FightTurn == 0) {
+    if (state_.m_FightTurn == 0) {
       ShowButtonControl(true);
       for (auto& card : m_ListCardInHand) card->g_bCheckSuggestion = false;
       autoplay_turn_started_ = false;
@@ -1082,7 +780,7 @@ void MatchTable::CreatePreMatch() {
 // ------------------------------------------------------------------ the end of a match
 
 void MatchTable::StopMatchPlaying(bool enableBack) {
-  m_bMatchPlaying = false;
+  state_.m_bMatchPlaying = false;
   if (enableBack) SetBackToLobbyEnabled(true);
   for (auto& seat : m_Players) {
     if (seat) seat->ClearTimeBar();
@@ -1102,10 +800,11 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
       if (Occupied(s)) SlideSeat(s, layout.seats[s].waiting, s == 0 ? SEAT_SLIDE : 0.2f);
     }
     if (m_BannerGO) {
-      const char* banner = m_WinnerSpecial >= 0 ? SpecialFinishBanner(m_WinnerType) : "";
+      const char* banner =
+          state_.m_WinnerSpecial >= 0 ? SpecialFinishBanner(state_.m_WinnerType) : "";
       m_BannerGO->SetActive(false);
       if (*banner) {
-        const int w = m_WinnerSpecial;
+        const int w = state_.m_WinnerSpecial;
         engine::Vec2 at = layout.seats[w].shown + engine::Vec2{0.f, -20.f};
         if (w == 1) at.x -= 5 * layout.show_spacing;
         if (w == 3) at.x += 5 * layout.show_spacing;
@@ -1116,25 +815,26 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
       }
     }
     DestroyViews(m_ListCardFight);
-    Play(LocalPlayerLost() ? "lose" : "win");
+    PlaySound(LocalPlayerLost() ? "lose" : "win");
     for (int s = 1; s < MAX_PLAYER; ++s) {
       if (m_CardUpOpponent[s]) m_CardUpOpponent[s]->m_Transform->SetActive(false);
       if (m_LBCardCount[s]) m_LBCardCount[s]->node()->SetActive(false);
     }
     DestroyViews(m_ListCardInHand);
-    const bool instant = m_WinnerSpecial >= 0;
+    const bool instant = state_.m_WinnerSpecial >= 0;
     for (int s = 0; s < MAX_PLAYER; ++s) {
-      const MatchSeat* seat = Seat(s);
-      if (!seat) continue;
-      const int n = seat->CardCount();
+      if (!Occupied(s)) continue;
+      const CardList& hand = Hand(s);
+      const int n = hand.size();
       const engine::Vec2 at = layout.seats[s].shown;
       for (int l = 0; l < n; ++l) {
-        const uint8_t value = seat->g_ListCards[l];
+        const uint8_t value = hand[l];
         auto view = NewCard(m_ShowLayer, value, layout.show_scale[s], l, CARD_SHOW);
         view->m_Transform->position = at;
         view->SetOrder(l);
-        if (instant && s == m_WinnerSpecial) {
-          const bool inSet = m_SetSpecial && m_SetSpecial->GetListCards().contains(value);
+        if (instant && s == state_.m_WinnerSpecial) {
+          const bool inSet =
+              state_.m_SetSpecial && state_.m_SetSpecial->GetListCards().contains(value);
           view->SetHighLight(inSet);
         } else {
           view->SetMark(IsPenaltyCard(s, value));
@@ -1225,7 +925,7 @@ void MatchTable::UpdateAutoplay(float delta) {
     if (Shown(m_BtCancelSam)) m_BtCancelSam->Click();
     return;
   }
-  if (m_GameState != states_.FIGHT_CARD || m_FightTurn != 0 || !Occupied(0)) return;
+  if (m_GameState != states_.FIGHT_CARD || state_.m_FightTurn != 0 || !Occupied(0)) return;
   if (!autoplay_turn_started_) {
     autoplay_turn_started_ = true;
     autoplay_think_ = AUTOPLAY_THINK;
@@ -1240,16 +940,15 @@ void MatchTable::UpdateAutoplay(float delta) {
   CardList choice = ChooseBotPlay(0);
   const std::span<const uint8_t> span(choice.data(), choice.size());
   if (!choice.empty() && DoCheckFightCard(span) != FIGHT_GRANTED) {
-    LogRefusedBotPlay(
-        0, std::span<const uint8_t>(Seat(0)->g_ListCards.data(), Seat(0)->CardCount()), span);
+    LogRefusedBotPlay(0, state_.seats[0].Hand(), span);
     choice.clear();
   }
   if (choice.empty()) {
-    if (m_PlayerIdLastBlock != -1) {
+    if (!state_.IsLead()) {
       if (Shown(m_BtnPass)) m_BtnPass->Click();
       return;
     }
-    choice.push_back(Seat(0)->g_ListCards[0]);
+    choice.push_back(Hand(0)[0]);
   }
   // Tap every card whose selection differs from the choice, then fight.
   bool tapped = false;
@@ -1288,18 +987,19 @@ nlohmann::json MatchTable::DumpMatch() const {
   json seats = json::array();
   for (int s = 0; s < MAX_PLAYER; ++s) {
     const MatchSeat* seat = Seat(s);
-    if (!seat) {
+    const match::SeatState* in = state_.Seat(s);
+    if (!seat || !in) {
       seats.push_back(nullptr);
       continue;
     }
     json j{{"seat", s},
            {"name", seat->g_Name},
            {"avatar", seat->g_AvatarId},
-           {"hand", cards(seat->g_ListCards)},
-           {"play_state", seat->g_PlayState},
-           {"last_card_fight", seat->g_LastCardFight},
-           {"notify_one", seat->g_bNotifyOne},
-           {"canceled_sam", seat->g_bCanceledSam},
+           {"hand", cards(in->g_ListCards)},
+           {"play_state", in->g_PlayState},
+           {"last_card_fight", in->g_LastCardFight},
+           {"notify_one", in->g_bNotifyOne},
+           {"canceled_sam", in->g_bCanceledSam},
            {"timer", seat->TimeBarShown()}};
     if (s == 0) {
       json selected = json::array();
@@ -1311,35 +1011,36 @@ nlohmann::json MatchTable::DumpMatch() const {
     DumpSeat(s, j);
     seats.push_back(j);
   }
+  const match::MatchState& m = state_;
   json table{
-      {"single", m_CurSingleCardOnTable},
-      {"set", m_CurrentSetOnTable ? cards(m_CurrentSetOnTable->GetListCards()) : json::array()},
-      {"set_type", m_CurrentSetOnTable ? m_CurrentSetOnTable->GetType() : 0},
-      {"cards", cards(m_ListCardOnTable)}};
+      {"single", m.m_CurSingleCardOnTable},
+      {"set", m.m_CurrentSetOnTable ? cards(m.m_CurrentSetOnTable->GetListCards()) : json::array()},
+      {"set_type", m.m_CurrentSetOnTable ? m.m_CurrentSetOnTable->GetType() : 0},
+      {"cards", cards(m.m_ListCardOnTable)}};
   json specials = json::array();
-  for (const SamSpecialSet& s : m_ListSpecialSetFighted) {
+  for (const SamSpecialSet& s : m.m_ListSpecialSetFighted) {
     specials.push_back(
         {{"type", s.getType()}, {"seat", s.getSeat()}, {"cards", cards(s.getCards())}});
   }
-  return json{{"mode", ModeName()},
-              {"table_state", StateName(m_GameState)},
-              {"state", m_GameState},
-              {"turn", m_FightTurn},
-              {"match_mode", m_MatchMode == MATCH_NOTIFY_SAM ? "MATCH_NOTIFY_SAM" : "MATCH_NORMAL"},
-              {"notify_sam_seat", m_PlayerIdNotifySam},
-              {"notify_sam_time", m_fTimeNotifySam},
-              {"match_playing", m_bMatchPlaying},
-              {"last_block", m_PlayerIdLastBlock},
-              {"current_player_block", currentPlayerBlockCard},
-              {"last_player_block", lastPlayerBlockCard},
-              {"winner", m_Winner},
-              {"winner_special", m_WinnerSpecial},
-              {"winner_type", m_WinnerType},
-              {"table", table},
-              {"special_sets", specials},
-              {"played", cards(m_ListCardPlayed)},
-              {"undealt", cards(m_ListCardUndealt)},
-              {"table_mode", m_Mode},
-              {"autoplay", m_bAutoplay},
-              {"seats", seats}};
+  return json{
+      {"mode", ModeName()},
+      {"table_state", StateName(m_GameState)},
+      {"state", m_GameState},
+      {"turn", m.m_FightTurn},
+      {"match_mode", m.m_MatchMode == MATCH_NOTIFY_SAM ? "MATCH_NOTIFY_SAM" : "MATCH_NORMAL"},
+      {"notify_sam_seat", m.m_PlayerIdNotifySam},
+      {"notify_sam_time", m.m_fTimeNotifySam},
+      {"match_playing", m.m_bMatchPlaying},
+      {"last_block", m.m_PlayerIdLastBlock},
+      {"current_player_block", m.currentPlayerBlockCard},
+      {"last_player_block", m.lastPlayerBlockCard},
+      {"winner", m.m_Winner},
+      {"winner_special", m.m_WinnerSpecial},
+      {"winner_type", m.m_WinnerType},
+      {"table", table},
+      {"special_sets", specials},
+      {"played", cards(m.m_ListCardPlayed)},
+      {"undealt", cards(m.m_ListCardUndealt)},
+      {"autoplay", m_bAutoplay},
+      {"seats", seats}};
 }

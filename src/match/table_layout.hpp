@@ -40,5 +40,6 @@ struct TableLayout {
   std::array<float, 4> show_scale{0.86f, 0.86f, 0.86f, 0.86f};
   float board_scale = 0.78f;
   float fight_spacing = 48.f;  // between the cards a seat has on the table
-  float show_spacing = 40.f;   // between a seat's remaining cards at the end
+  std::array<float, 4> fight_offset_y{0.f, 0.f, 0.f, 0.f};  // added to each seat's played cards
+  float show_spacing = 40.f;  // between a seat's remaining cards at the end
 };

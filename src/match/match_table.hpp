@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "engine/scheduler.hpp"
+#include "match/card_view.hpp"
+#include "match/match_core.hpp"
+#include "match/match_seat.hpp"
+#include "match/match_state.hpp"
+#include "match/table_layout.hpp"
 #include "rules/card_dealer.hpp"
 #include "rules/sam_ai_fight.hpp"
 #include "rules/sam_analyser.hpp"
@@ -18,9 +23,6 @@
 #include "rules/sam_fight_check.hpp"
 #include "rules/sam_finish_special.hpp"
 #include "rules/sam_special_set.hpp"
-#include "table/card_view.hpp"
-#include "table/match_seat.hpp"
-#include "table/table_layout.hpp"
 
 namespace engine {
 class Button;
@@ -43,8 +45,8 @@ class MatchTable {
   static constexpr float MAX_TIME_NOTIFY_SAM = 10.f;
   static constexpr int MAX_CARD_PER_PLAYER = 10;
 
-  static constexpr int MATCH_NORMAL = 0;
-  static constexpr int MATCH_NOTIFY_SAM = 1;
+  static constexpr int MATCH_NORMAL = match::MATCH_NORMAL;
+  static constexpr int MATCH_NOTIFY_SAM = match::MATCH_NOTIFY_SAM;
 
   static constexpr int FAILED_SET_INVALID = SamFightCheck::FAILED_SET_INVALID;
   static constexpr int FAILED_NOT_SAME_TYPE = SamFightCheck::FAILED_NOT_SAME_TYPE;
@@ -84,62 +86,53 @@ class MatchTable {
     int INIT, NEW_MATCH, DEAL_CARD, NOTIFY_SAM, FIGHT_CARD, FINISH_ROUND, FINISH_MATCH;
   };
 
-  // ---- table state
-  int m_GameState = 0;
-  std::array<std::unique_ptr<MatchSeat>, MAX_PLAYER> m_Players;
-  int m_FightTurn = 0;
-  float m_fTimeBotFight = 2.f;
-  int m_PlayerIdLastBlock = -1;
-  int currentPlayerBlockCard = -1;
-  int lastPlayerBlockCard = -1;
-  std::optional<SamCardSet> m_CurrentSetOnTable;
-  uint8_t m_CurSingleCardOnTable = NO_CARD;
-  int m_Winner = -1;
-  int m_WinnerSpecial = -1;
-  int m_WinnerType = -1;
-  std::optional<SamCardSet> m_SetSpecial;
-  bool m_bMatchPlaying = false;
-  int m_CountMatchNotCardTwo = 0;
-  int m_Mode = 3;
-  int m_MatchMode = MATCH_NORMAL;
-  int m_PlayerIdNotifySam = -1;
-  float m_fTimeNotifySam = 0.f;
-  std::unique_ptr<CardDealer> m_CardDealer;
-  SamAIFight m_AIFight;
-  SamAnalyser m_Analyser;
-  std::vector<SamSpecialSet> m_ListSpecialSetFighted;
-  int m_PenaltyBlockState = SamFightCheck::BLOCK_NONE;
-  uint8_t m_CardCheckPenaltyOne = NO_CARD;
-  // Vertical offsets of the cards each seat plays on the table.
-  std::array<float, MAX_PLAYER> m_FightOffsetY{0.f, 0.f, 0.f, 0.f};
+  explicit MatchTable(States states);
+  virtual ~MatchTable();
+  MatchTable(const MatchTable&) = delete;
+  MatchTable& operator=(const MatchTable&) = delete;
 
-  // Where every card of the match is: the cards played in the current round (on the table, in
-  // play order), those of earlier rounds, and those not dealt. With the hands they make the
-  // deck from the deal until the table is cleared.
-  CardList m_ListCardOnTable;
-  CardList m_ListCardPlayed;
-  CardList m_ListCardUndealt;
+  const States& states() const { return states_; }
+  // While on, the local player's turns are played by the bot logic through the same widgets a
+  // player uses, and the Sâm phase is declined (the headless "autoplay" command).
+  void SetAutoplay(bool on) { m_bAutoplay = on; }
+  bool Autoplay() const { return m_bAutoplay; }
+  // The table state, in the mode's numbers.
+  int TableState() const { return m_GameState; }
+  // The match as it stands: hands, turn, table, the Sâm phase, where every card is.
+  const match::MatchState& State() const { return state_; }
+  MatchSeat* Seat(int seat) const {
+    return seat >= 0 && seat < MAX_PLAYER ? m_Players[static_cast<size_t>(seat)].get() : nullptr;
+  }
+  bool Occupied(int seat) const { return Seat(seat) != nullptr; }
+  // The hand of a seat (empty for an empty seat).
+  const CardList& Hand(int seat) const;
+  bool IsShown() const { return m_Root != nullptr; }
+  // The node the table is bound to.
+  engine::Node* TableNode() const { return m_Root; }
 
-  // Every delayed action the table starts; Destroy stops them all.
-  engine::ActionGroup m_Actions;
+  // Takes `state` as the match; the views stay as they are and the seats of the table keep
+  // theirs (a seat the table does not have is empty in the match).
+  void LoadState(const match::MatchState& state);
+  // Takes `state` as a match in play and rebuilds its screen: the seats at their playing
+  // places, the local hand, the bots' stacks, the last play on the table and the turn's timer.
+  void ResumeMatch(const match::MatchState& state);
 
   // ---- views
-  std::vector<std::unique_ptr<CardView>> m_ListCardInHand;  // the local hand, in hand order
-  std::vector<std::unique_ptr<CardView>> m_ListCardFight;   // on the table this round
-  std::vector<std::unique_ptr<CardView>> m_ListCardEffect;  // flying during the deal
-  std::vector<std::unique_ptr<CardView>> m_ListCardShow;    // remaining cards at the end
-  std::array<std::unique_ptr<CardView>, MAX_PLAYER> m_CardUpOpponent;  // bots' stacks
-  std::array<int, MAX_PLAYER> m_CountFightInRound{0, 0, 0, 0};
+  // The local hand in hand order, the cards on the table this round, the remaining cards shown
+  // at the end.
+  const std::vector<std::unique_ptr<CardView>>& HandViews() const { return m_ListCardInHand; }
+  const std::vector<std::unique_ptr<CardView>>& FightViews() const { return m_ListCardFight; }
+  const std::vector<std::unique_ptr<CardView>>& ShowViews() const { return m_ListCardShow; }
+  const std::vector<std::unique_ptr<CardView>>& EffectViews() const { return m_ListCardEffect; }
+  // A bot's face-down stack (null for seat 0).
+  const CardView* OpponentStack(int seat) const {
+    return seat > 0 && seat < MAX_PLAYER ? m_CardUpOpponent[static_cast<size_t>(seat)].get()
+                                         : nullptr;
+  }
+  // Seconds left before the bot whose turn it is acts.
+  float BotThinkTime() const { return m_fTimeBotFight; }
 
-  // ---- widgets of the table screen (found by name in the mode's panel)
-  engine::Node* m_Root = nullptr;
-  engine::Node* m_PlayersLayer = nullptr;
-  engine::Node* m_HandLayer = nullptr;
-  engine::Node* m_EffectLayer = nullptr;
-  engine::Node* m_OpponentLayer = nullptr;
-  engine::Node* m_FightLayer = nullptr;
-  engine::Node* m_CountLayer = nullptr;
-  engine::Node* m_ShowLayer = nullptr;
+  // ---- widgets of the table screen (found by name under the table node)
   engine::Button* m_BtnStart = nullptr;
   engine::Button* m_BtnPass = nullptr;
   engine::Node* m_HintArrow = nullptr;
@@ -154,22 +147,6 @@ class MatchTable {
   std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
   std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};
 
-  // While on, the local player's turns are played by the bot logic through the same widgets a
-  // player uses, and the Sâm phase is declined (the headless "autoplay" command).
-  bool m_bAutoplay = false;
-
-  explicit MatchTable(States states);
-  virtual ~MatchTable();
-  MatchTable(const MatchTable&) = delete;
-  MatchTable& operator=(const MatchTable&) = delete;
-
-  const States& states() const { return states_; }
-  MatchSeat* Seat(int seat) const {
-    return seat >= 0 && seat < MAX_PLAYER ? m_Players[static_cast<size_t>(seat)].get() : nullptr;
-  }
-  bool Occupied(int seat) const { return Seat(seat) != nullptr; }
-  bool IsShown() const { return m_Root != nullptr; }
-
   // ---- the frame step of the match: seat timers, the announcement phase, turns, autoplay
   void UpdateMatch(float delta);
 
@@ -179,6 +156,7 @@ class MatchTable {
   void InitPosition();
   void StartMatch();
   void ResetMatch();
+  // The controlled deal for `favouredSeat`, or the plain deal, into the occupied seats.
   void ControlDealCard(int favouredSeat);
   void DealPlainCards();
   void SortAllHands();
@@ -186,19 +164,14 @@ class MatchTable {
   void PlayDeal();
   void EffectDealCard();
   void FinishDealCard();
-  int GetFirstFightTurn();
-  int GetRandomPlayer();
   static float RandTimeBotFight();
   void StartTurn(bool firstTurn);
   void OnBotFight();
   void OnPlayerSkip();
   void FindNextFightTurn();
-  void DoFinishRound();
-  void DoPlayerFightAllCard();
   void CheckSuggestion();
   void DoSuggest();
-  bool CheckPass();
-  bool CheckOppRemainOneCard(int seat) const;
+  bool CheckPass() const;
   void OnNewMatch(float delay);
   void ShowButtonControl(bool show);
   engine::ActionHandle DelayAction(float seconds, std::function<void()> callback);
@@ -209,10 +182,10 @@ class MatchTable {
   void OnNotifySamBtn();
   void OnCancelSamBtn();
 
-  // ---- validation and blocks
+  // ---- validation
   int DoCheckFightCard(std::span<const uint8_t> cards);
+  // Applies a checked play of the seat whose turn it is and shows it.
   void DoPlayerFightGranted(std::span<const uint8_t> cards);
-  void DoCalculateBlockResult();
   int DoFindPlayerPenaltyByOne() const;
 
   // ---- the Sâm announcement
@@ -220,10 +193,6 @@ class MatchTable {
   void BotNotifySam(int seat);
   void FinishNotifySam();
   void ShowButtonNotifySam(bool show);
-
-  // ---- a resumed match: the seats at their playing places, the local hand, the bots' stacks,
-  // the last play on the table and the turn's timer, from the restored state.
-  void CreatePreMatch();
 
   // ---- the end of a match: remaining cards face up, winner marks
   void ShowCardRemainWhenFinish(float delay);
@@ -235,22 +204,26 @@ class MatchTable {
   void HideStatus(int seat);
   void SetBackToLobbyEnabled(bool enabled);
   engine::Vec2 FightPosition(int seat, int k) const;
-  // The cards on the table to beat, as the bots and suggestions take them.
-  CardList TableCards() const;
   // The cards the bot logic would play for `seat` now (empty: pass); what OnBotFight asks.
   CardList ChooseBotPlay(int seat) const;
 
  protected:
-  // ---- what a mode supplies
+  // ---- what a mode supplies (the mode hooks)
+  // Where everything sits, read whenever something is placed (it may change with the mode).
   virtual const TableLayout& Layout() const = 0;
+  // The mode's seat view for `seat`, under m_PlayersLayer.
   virtual std::unique_ptr<MatchSeat> NewSeat(int seat) = 0;
   // The mode's card view, attached under `layer` (see CardView).
   virtual std::unique_ptr<CardView> NewCard(engine::Node* layer, uint8_t value, float scale,
                                             int index, SamCardType role) const = 0;
-  // The mode's deal choice; ends with PlayDeal().
+  // The mode's deal choice into the state (match::DealPlain or ControlDealCard); ends with
+  // PlayDeal().
   virtual void DealCard() = 0;
+  // The instant win found after the deal (State().m_WinnerSpecial): settle and show it.
   virtual void DoFinishSpecial() = 0;
+  // A seat of a normal match played its last card (State().m_FightTurn): settle and show it.
   virtual void DoFinishMatch() = 0;
+  // An announced match ended: the announcer went out (`win`) or was beaten.
   virtual void DoFinishMatchByNotifySam(bool win) = 0;
   // The blocks of a round: `blocks` special sets beaten, paid by `loser` to `winner` where the
   // mode pays for blocks.
@@ -273,18 +246,37 @@ class MatchTable {
   virtual void OnPrepareNewMatch() {}
   // The mode's extra fields of a seat in the headless dump.
   virtual void DumpSeat(int seat, nlohmann::json& out) const;
+  // The mode's name in the headless dump ("sam").
   virtual const char* ModeName() const = 0;
+  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "win", "lose").
+  virtual void PlaySound(const char* clip) const = 0;
+  // Tells the local player why a fight is refused, as a toast.
+  virtual void Toast(const std::string& text) const = 0;
+
+  // ---- the table node and its layers
+  engine::Node* m_Root = nullptr;
+  engine::Node* m_PlayersLayer = nullptr;
+  engine::Node* m_HandLayer = nullptr;
+  engine::Node* m_EffectLayer = nullptr;
+  engine::Node* m_OpponentLayer = nullptr;
+  engine::Node* m_FightLayer = nullptr;
+  engine::Node* m_CountLayer = nullptr;
+  engine::Node* m_ShowLayer = nullptr;
 
   // ---- for the modes
-  // Loads the mode's panel under the panel root, finds the shared widgets and sets the table
-  // back to a freshly built one; the seats are created by the mode afterwards.
-  bool BuildTable(const std::string& panelPrefab);
-  // Stops every pending action and destroys the screen.
+  // The match state, for the mode's own rules (its ends of match, its deal choice).
+  match::MatchState& MutableState() { return state_; }
+  void SetTableState(int state) { m_GameState = state; }
+  // Binds `table` (the mode's table node, anywhere in a panel), finds the shared widgets under
+  // it and sets the match back to a freshly built table; the seats are created by the mode
+  // afterwards. False when there is no node.
+  bool BuildTable(engine::Node* table);
+  // Stops every pending action, destroys the views the table made and lets go of the node
+  // (which stays its mode's).
   void DestroyTable();
   void CreateSeat(int seat);
   void RemoveSeat(int seat);
   void SlideSeat(int seat, engine::Vec2 target, float seconds, std::function<void()> done = {});
-  std::array<std::span<const uint8_t>, MAX_PLAYER> Hands() const;
   // Whether the last play on the table was made of twos only.
   bool LastPlayTwosOnly() const;
   // The state of the match as the headless dump shows it.
@@ -293,21 +285,42 @@ class MatchTable {
 
  private:
   void BindWidgets();
+  // Shows what a turn change did: a block settled, a round cleared, the end of the match.
+  void ShowTurnEvent(const match::TurnEvent& ev);
   void UpdateAutoplay(float delta);
   void UpdateOpponentCount(int seat);
   void MoveHandCardsToTable(std::span<const uint8_t> cards);
   void FlyBotCardsToTable(int seat, std::span<const uint8_t> cards);
-  // The cards of the last play in the order they are laid on the table.
-  CardList LastPlayOrder(std::span<const uint8_t> cards) const;
+  // A resumed match's screen, from the state.
+  void CreatePreMatch();
   void DestroyViews(std::vector<std::unique_ptr<CardView>>& views);
   void LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
                          std::span<const uint8_t> cards) const;
   // A bot whose answer cannot be played: a pass when following, its lowest card when leading.
   void PlayFallback(int seat);
-  void GrantBotPlay(int seat, std::span<const uint8_t> cards);
+  void GrantBotPlay(std::span<const uint8_t> cards);
 
+  int m_GameState = 0;
   States states_;
+  match::MatchState state_;
+  std::array<std::unique_ptr<MatchSeat>, MAX_PLAYER> m_Players;
+  float m_fTimeBotFight = 2.f;
+  std::unique_ptr<CardDealer> m_CardDealer;
+  SamAIFight m_AIFight;
+
+  // Every delayed action the table starts; Destroy stops them all.
+  engine::ActionGroup m_Actions;
+
+  std::vector<std::unique_ptr<CardView>> m_ListCardInHand;  // the local hand, in hand order
+  std::vector<std::unique_ptr<CardView>> m_ListCardFight;   // on the table this round
+  std::vector<std::unique_ptr<CardView>> m_ListCardEffect;  // flying during the deal
+  std::vector<std::unique_ptr<CardView>> m_ListCardShow;    // remaining cards at the end
+  std::array<std::unique_ptr<CardView>, MAX_PLAYER> m_CardUpOpponent;  // bots' stacks
+  // How many cards each seat has laid on the table this round.
+  std::array<int, MAX_PLAYER> m_CountFightInRound{0, 0, 0, 0};
+
   std::array<engine::ActionHandle, MAX_PLAYER> status_hide_;
+  bool m_bAutoplay = false;
   float autoplay_think_ = 0.f;
   bool autoplay_turn_started_ = false;
 };

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base_object.hpp"
 #include "engine/color.hpp"
-#include "services/base_object.hpp"
-#include "table/table_layout.hpp"
+#include "match/table_layout.hpp"
 
 namespace engine {
 class Button;
@@ -38,9 +38,10 @@ class CardView : public BaseObject {
   SamCardType m_Type = CARD_EFFECT;
   int m_Index = 0;
 
-  // Attaches a new view under `layer`, highlighted and not selected, shows `value` at hand
+  // Takes `view`, the mode's card template made under `layer` (a bare node there when the
+  // template could not be made), highlighted and not selected, and shows `value` at hand
   // position `index` and scale `scale`. A card of the hand reacts to taps.
-  CardView(engine::Node* layer, const std::string& prefab, const CardLayout& layout, uint8_t value,
+  CardView(engine::Node* layer, engine::Node* view, const CardLayout& layout, uint8_t value,
            float scale, int index, SamCardType role);
   ~CardView() override = default;
 

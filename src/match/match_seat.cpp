@@ -1,14 +1,12 @@
-#include "table/match_seat.hpp"
+#include "match/match_seat.hpp"
 
 #include <algorithm>
 
-#include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
-#include "services/resource_manager.hpp"
 
-MatchSeat::MatchSeat(engine::Node* parent, const std::string& prefab, int seat) : m_Seat(seat) {
-  m_Transform = Singleton<ResourceManager>::Instance().Instantiate(prefab, parent);
+MatchSeat::MatchSeat(engine::Node* parent, engine::Node* view, int seat) : m_Seat(seat) {
+  m_Transform = view;
   if (!m_Transform) m_Transform = parent->CreateChild("Seat");
   m_Transform->set_name("Seat" + std::to_string(seat));
   m_TimeBarGO = m_Transform->Find("TimeBar");
@@ -22,35 +20,8 @@ MatchSeat::MatchSeat(engine::Node* parent, const std::string& prefab, int seat) 
 }
 
 void MatchSeat::Reset() {
-  g_ListCards.clear();
-  g_PlayState = PLAY_NORMAL;
   ClearTimeBar();
   SetWinner(false);
-  g_bNotifyOne = false;
-  g_bPenaltyByOne = false;
-  g_LastCardFight = NO_CARD;
-  g_fTimeNotifySam = 0.f;
-  g_bNotifiedSam = false;
-  g_bCanceledSam = false;
-}
-
-void MatchSeat::SortCard() {
-  ::SortCard(std::span<uint8_t>(g_ListCards.data(), g_ListCards.size()));
-}
-
-void MatchSeat::AddCard(uint8_t card) {
-  g_ListCards.push_back(card);
-}
-
-void MatchSeat::RemoveCards(std::span<const uint8_t> cards) {
-  for (uint8_t c : cards) {
-    for (int i = 0; i < g_ListCards.size(); ++i) {
-      if (g_ListCards[i] == c) {
-        g_ListCards.erase(i);
-        break;
-      }
-    }
-  }
 }
 
 void MatchSeat::StartBet(float length) {

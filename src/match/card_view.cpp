@@ -1,17 +1,15 @@
-#include "table/card_view.hpp"
+#include "match/card_view.hpp"
 
 #include <memory>
 
-#include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "rules/card.hpp"
-#include "services/resource_manager.hpp"
 
-CardView::CardView(engine::Node* layer, const std::string& prefab, const CardLayout& layout,
-                   uint8_t value, float scale, int index, SamCardType role)
+CardView::CardView(engine::Node* layer, engine::Node* view, const CardLayout& layout, uint8_t value,
+                   float scale, int index, SamCardType role)
     : layout_(&layout) {
-  m_Transform = Singleton<ResourceManager>::Instance().Instantiate(prefab, layer);
+  m_Transform = view;
   if (!m_Transform) {
     // Without the template the view still works as a bare node, so the match never breaks.
     m_Transform = layer->CreateChild("SamCard");
