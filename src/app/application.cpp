@@ -8,7 +8,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 #include "app/window_state.hpp"
 #include "build_settings.hpp"
@@ -52,6 +57,26 @@ Application* Application::current_ = nullptr;
 namespace {
 
 std::atomic<bool> g_signal{false};
+
+// Milliseconds since this process started (the kernel's start time, so that loading the
+// program counts too); negative when unknown.
+double ProcessAgeMs() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  // After the name: state is field 3; the start time, in clock ticks since boot, is field 22.
+  for (int i = 3; i < 22 && fields >> field;) ++i;
+  unsigned long long start_ticks = 0;
+  if (!(fields >> start_ticks)) return -1;
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return (now.tv_sec + now.tv_nsec / 1e9 - start_ticks / ticks) * 1000.0;
+}
 
 extern "C" void OnSignal(int) {
   g_signal.store(true);
@@ -336,7 +361,36 @@ void Application::Present() {
   const bool damaged = renderer_->TakeDamage();
   const uint64_t epoch = render::SpriteFactory::Get().epoch();
   if (!damaged && epoch == shown_epoch_ && shown_.Matches(list_)) return;
+  if (!options_.headless) {
+    // A new screen's art, painted together over worker threads instead of one by one.
+    sprite_names_.clear();
+    for (const render::DrawItem& item : list_) {
+      if (item.kind == render::DrawItem::Kind::kSprite && item.sprite) {
+        sprite_names_.push_back(*item.sprite);
+      }
+    }
+    render::SpriteFactory::Get().Prepare(sprite_names_);
+  }
   renderer_->DrawFrame(list_);
+  if (!options_.headless && main_->m_GameState != shown_state_) {
+    shown_state_ = main_->m_GameState;
+    // How long a player waits for a screen: the lobby from the process start, a mode from the
+    // press that entered it.
+    if (shown_state_ == GameState::HALL && !lobby_shown_) {
+      lobby_shown_ = true;
+      if (const double ms = ProcessAgeMs(); ms >= 0) {
+        logger::Info("First lobby frame presented " + std::to_string(std::lround(ms)) +
+                     " ms after the process started");
+      }
+    } else if (shown_state_ != GameState::HALL && switched_at_) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  *switched_at_)
+                            .count();
+      logger::Info(std::string("First frame of ") + GameStateName(shown_state_) + " presented " +
+                   std::to_string(std::lround(ms)) + " ms after the press that entered it");
+    }
+    switched_at_.reset();
+  }
   shown_.Take(list_);
   shown_epoch_ = render::SpriteFactory::Get().epoch();
   ++frames_presented_;
@@ -358,9 +412,11 @@ void Application::HandleEvent(const render::InputEvent& event) {
       UpdateScreenSize();
       shown_.Clear();
       break;
-    default:
+    default: {
+      const GameState before = main_->m_GameState;
       engine::Input::Get().Handle(event);
-      break;
+      if (main_->m_GameState != before) switched_at_ = std::chrono::steady_clock::now();
+    } break;
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main.hpp"
 #include "render/renderer.hpp"
@@ -122,6 +124,10 @@ class Application {
   double game_time_ = 0;
   render::DrawList list_;
   render::DrawListSnapshot shown_;
+  std::vector<std::string> sprite_names_;
+  GameState shown_state_ = GameState::LOADING;  // of the last frame a window presented
+  bool lobby_shown_ = false;
+  std::optional<std::chrono::steady_clock::time_point> switched_at_;  // by a press
   uint64_t shown_epoch_ = 0;  // of the sprite factory: repainted art shows in the next frame
   uint64_t frames_presented_ = 0;
   uint64_t presented_at_second_start_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 namespace render {
@@ -87,6 +88,13 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
 
 }  // namespace
 
+// Art is painted on worker threads too, and neither SDL_ttf's fonts nor these caches may be used
+// from two threads at once: every entry point holds this.
+std::recursive_mutex& FontLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 struct Fonts::Impl {
   bool initialised = false;
   bool ttf_ok = false;
@@ -110,6 +118,7 @@ Fonts::~Fonts() {
 }
 
 bool Fonts::Available() {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!impl_->initialised) {
     impl_->initialised = true;
     impl_->ttf_ok = TTF_Init() == 0;
@@ -124,6 +133,7 @@ bool Fonts::Available() {
 }
 
 std::string Fonts::Describe() {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   Available();
   std::ostringstream out;
   out << "text " << impl_->files[0] << ", bold " << impl_->files[1] << ", symbols "
@@ -132,6 +142,7 @@ std::string Fonts::Describe() {
 }
 
 TTF_Font* Fonts::Font(FontFace face, int pixel_size) {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!Available()) return nullptr;
   pixel_size = std::max(1, std::min(pixel_size, 512));
   auto key = std::make_pair(static_cast<int>(face), pixel_size);
@@ -144,6 +155,7 @@ TTF_Font* Fonts::Font(FontFace face, int pixel_size) {
 }
 
 FontFace Fonts::FaceFor(uint32_t cp, bool bold) {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   const FontFace text = bold ? FontFace::kBold : FontFace::kRegular;
   if (cp < 0x250) return text;  // Latin, including the Vietnamese letters
   auto key = std::make_pair(cp, bold);
@@ -174,6 +186,7 @@ std::string StripMarkup(const std::string& markup) {
 }
 
 std::vector<TextRun> SplitRuns(const std::string& markup, bool bold_default) {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   std::vector<TextRun> runs;
   bool bold = bold_default;
   Fonts& fonts = Fonts::Get();
@@ -339,6 +352,7 @@ SDL_Surface* RenderRun(const TextRun& run, int px, int outline) {
 }  // namespace
 
 TextSize MeasureText(const std::string& markup, const TextStyle& style) {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   const int px = std::max(1, static_cast<int>(std::lround(style.size)));
   if (!Fonts::Get().Available()) {
     // Without fonts text is not drawn; an estimate keeps layouts sane.
@@ -354,6 +368,7 @@ TextSize MeasureText(const std::string& markup, const TextStyle& style) {
 
 Image RasteriseText(const std::string& markup, const TextStyle& style, Rgba color,
                     float pixel_scale) {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!Fonts::Get().Available() || markup.empty()) return {};
   const int px = std::max(1, static_cast<int>(std::lround(style.size * pixel_scale)));
   const int wrap = static_cast<int>(style.wrap_width * pixel_scale);

@@ -1,6 +1,10 @@
 #include "render/sprite_factory.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "render/log_sink.hpp"
 
@@ -122,6 +126,45 @@ std::shared_ptr<const Image> SpriteFactory::Scaled(const std::string& name, cons
   if (scaled_.size() > 512)
     std::erase_if(scaled_, [](const auto& e) { return e.second.expired(); });
   return made;
+}
+
+void SpriteFactory::Prepare(const std::vector<std::string>& names) {
+  struct Job {
+    std::string name;
+    const Generator* generator;
+    Image image;
+  };
+  std::vector<Job> jobs;
+  std::set<std::string> seen;
+  for (const std::string& name : names) {
+    if (cache_.count(name) || !seen.insert(name).second) continue;
+    const Generator* gen = GeneratorFor(name);
+    // Image files load through SDL_image on this thread, on first use as before.
+    if (!gen || (!assets_dir_.empty() &&
+                 std::filesystem::exists(assets_dir_ + "/Textures/" + name + ".png"))) {
+      continue;
+    }
+    jobs.push_back({name, gen, {}});
+  }
+  if (jobs.empty()) return;
+  const size_t workers =
+      std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      jobs[i].image = (*jobs[i].generator)(jobs[i].name);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& job : jobs) {
+    std::unique_ptr<Image> made;
+    if (!job.image.empty()) made = std::make_unique<Image>(std::move(job.image));
+    if (!made) Log("Sprite not found: " + job.name);
+    cache_[job.name] = std::move(made);
+  }
 }
 
 void SpriteFactory::ClearCache() {

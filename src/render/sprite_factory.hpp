@@ -34,6 +34,11 @@ class SpriteFactory {
   bool NativeSize(const std::string& name, float& w, float& h);
   // The names registered with their size.
   std::vector<std::string> SizedNames() const;
+  // Paints the named sprites that are not painted yet, spread over worker threads (painting is
+  // pure: each generator makes its image from nothing), so that a screen's first frame finds
+  // its art ready instead of painting it one by one.
+  void Prepare(const std::vector<std::string>& names);
+
   // A copy of a sprite's image resized to w × h pixels. Every drawer asking for the same size
   // (the window, the screenshots) shares one copy, kept while any of them holds it.
   std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);

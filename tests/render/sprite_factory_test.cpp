@@ -53,4 +53,31 @@ TEST(SpriteFactory, ADeclaredSizeIsThePaintedSizeAndNeedsNoPainting) {
   factory.Reset();
 }
 
+// A screen's art painted together over worker threads is the art painted one by one, text
+// included (the fonts are shared by the painters).
+TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
+  auto& factory = render::SpriteFactory::Get();
+  const std::vector<std::string> names = {
+      "mode_sam",  "bg_lobby",  "txt_thang",  "card_id_7", "avatar_id_3",
+      "item_gold", "btn_green", "card_id_52", "item_gold", "no_such_sprite_name"};
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  std::vector<render::Image> alone;
+  for (const std::string& name : names) {
+    const render::Image* img = factory.Find(name);
+    alone.push_back(img ? *img : render::Image());
+  }
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  factory.Prepare(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const render::Image* img = factory.Find(names[i]);
+    ASSERT_EQ(img != nullptr, !alone[i].empty()) << names[i];
+    if (!img) continue;
+    EXPECT_EQ(img->w, alone[i].w) << names[i];
+    EXPECT_TRUE(img->rgba == alone[i].rgba) << names[i];
+  }
+  factory.Reset();
+}
+
 }  // namespace
