@@ -453,7 +453,7 @@ TEST_F(TableOfferTest, TheBoardFitsItsSeatsShowsLossesInRedAndKeepsALongRowInsid
            in.bottom >= out.bottom - 0.01f && in.top <= out.top + 0.01f;
   };
   // Two seats, two rows: the frame closes around them and the button under them.
-  const engine::Rect frame = t.m_Root->Find("BoardResult/Base")->WorldRect();
+  const engine::Rect frame = t.TableNode()->Find("BoardResult/Base")->WorldRect();
   EXPECT_LT(frame.top - frame.bottom, 640.f - 2 * 110.f + 0.01f);
   EXPECT_FALSE(Row(2)->active());
   EXPECT_TRUE(inside(Row(0)->WorldRect(), frame));
