@@ -169,7 +169,16 @@ bool HeadlessDriver::Execute(const std::string& line) {
       static const std::map<std::string, int> keys = {
           {"escape", render::InputEvent::kKeyEscape},
           {"enter", render::InputEvent::kKeyEnter},
-          {"backspace", render::InputEvent::kKeyBackspace}};
+          {"backspace", render::InputEvent::kKeyBackspace},
+          {"left", render::InputEvent::kKeyLeft},
+          {"right", render::InputEvent::kKeyRight},
+          {"space", render::InputEvent::kKeySpace},
+          {"p", render::InputEvent::Letter('p')},
+          {"s", render::InputEvent::Letter('s')},
+          {"c", render::InputEvent::Letter('c')},
+          {"n", render::InputEvent::Letter('n')},
+          {"h", render::InputEvent::Letter('h')},
+          {"k", render::InputEvent::Letter('k')}};
       auto it = keys.find(cmd.at("key").get<std::string>());
       if (it == keys.end()) return fail("unknown key"), true;
       render::InputEvent e(render::InputEvent::Kind::kKeyDown);
