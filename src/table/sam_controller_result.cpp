@@ -340,7 +340,7 @@ void SamController::FillBoardRow(int rank, int seat) {
   if (!showCards) return;
   // A long row closes up so that its last card stays inside the row's frame.
   const CardList& hand = Hand(seat);
-  const int count = static_cast<int>(hand.size());
+  const int count = hand.size();
   const float card_half = 0.5f * Layout().board_scale * kBoardCardWidth;
   const float last_max = 0.5f * row->Width() - cards->position.x - kBoardCardMargin - card_half;
   const float step =
