@@ -1,6 +1,8 @@
 #include "app/headless_driver.hpp"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -25,6 +27,12 @@ namespace {
 
 // A script's advance runs frame by frame: a huge count is a hung run, not a test.
 constexpr double kMaxAdvanceFrames = 1e7;
+
+// Stored texts and script lines are whatever bytes they hold: invalid UTF-8 is replaced, not a
+// failed answer.
+std::string Line(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // A node by its full path from the scene root, or by the end of a path ("Hall/BtnPlay"): the
 // one active node whose path ends so, else the only such node.
@@ -65,6 +73,49 @@ void CollectLabels(const engine::Node& n, json& labels, json& clickable) {
   }
 }
 
+// The built-in commands, so that they leave the registry with the driver.
+constexpr const char* kBuiltIns[] = {"advance",  "click", "scroll", "type",    "key",
+                                     "pref_set", "event", "toast",  "overlay", "clock",
+                                     "net",      "dump",  "shot",   "expect"};
+
+// The value at a dotted path ("controller.seats.0.hand") or a list of keys, in the dump;
+// null when there is none.
+const json* AtPath(const json& root, const json& path, std::string& shown) {
+  std::vector<std::string> keys;
+  if (path.is_string()) {
+    const std::string p = path.get<std::string>();
+    size_t start = 0;
+    while (true) {
+      const size_t dot = p.find('.', start);
+      keys.push_back(p.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    shown = p;
+  } else {
+    for (const json& k : path) keys.push_back(k.is_string() ? k.get<std::string>() : k.dump());
+    shown = path.dump();
+  }
+  const json* at = &root;
+  for (const std::string& key : keys) {
+    if (at->is_object()) {
+      auto it = at->find(key);
+      if (it == at->end()) return nullptr;
+      at = &*it;
+    } else if (at->is_array()) {
+      size_t index = 0;
+      const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+      if (ec != std::errc() || end != key.data() + key.size() || index >= at->size()) {
+        return nullptr;
+      }
+      at = &(*at)[index];
+    } else {
+      return nullptr;
+    }
+  }
+  return at;
+}
+
 json PrefValue(const platform::PrefValue& v) {
   if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
   if (const float* f = std::get_if<float>(&v)) return *f;
@@ -73,7 +124,13 @@ json PrefValue(const platform::PrefValue& v) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Application& app, std::ostream& out) : app_(app), out_(out) {}
+HeadlessDriver::HeadlessDriver(Application& app, std::ostream& out) : app_(app), out_(out) {
+  RegisterCommands();
+}
+
+HeadlessDriver::~HeadlessDriver() {
+  for (const char* name : kBuiltIns) DriverCommands::Unregister(name);
+}
 
 void HeadlessDriver::Advance(double seconds, double dt) {
   const long frames = std::max(0L, std::lround(seconds / dt));
@@ -83,7 +140,7 @@ void HeadlessDriver::Advance(double seconds, double dt) {
   }
 }
 
-std::string HeadlessDriver::Dump() const {
+json HeadlessDriver::DumpJson() const {
   json d;
   d["state"] = GameStateName(app_.main().m_GameState);
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
@@ -106,17 +163,231 @@ std::string HeadlessDriver::Dump() const {
   d["time"] = app_.game_time();
   const json sections = DumpSections::Collect();
   for (auto it = sections.begin(); it != sections.end(); ++it) d[it.key()] = it.value();
-  // Stored texts are whatever the disk held: invalid UTF-8 is replaced, not a failed dump.
-  return d.dump(-1, ' ', false, json::error_handler_t::replace);
+  return d;
+}
+
+std::string HeadlessDriver::Dump() const {
+  return Line(DumpJson());
+}
+
+std::string HeadlessDriver::Expect(const json& cmd) {
+  ++expectations_;
+  const int checks =
+      cmd.contains("equals") + cmd.contains("in") + (cmd.contains("min") || cmd.contains("max"));
+  if (checks != 1) {
+    ++failed_;
+    return "expect needs one check: \"equals\", \"in\", or \"min\" and/or \"max\"";
+  }
+  const json dump = DumpJson();
+  std::string shown;
+  const json* value = AtPath(dump, cmd["path"], shown);
+  std::string failure;
+  if (!value) {
+    failure = "there is no value";
+  } else if (cmd.contains("equals")) {
+    if (*value != cmd["equals"]) failure = "want " + cmd["equals"].dump();
+  } else if (cmd.contains("in")) {
+    const json& in = cmd["in"];
+    if (std::find(in.begin(), in.end(), *value) == in.end()) failure = "want one of " + in.dump();
+  } else if (!value->is_number()) {
+    failure = "want a number";
+  } else {
+    const double v = value->get<double>();
+    if (cmd.contains("min") && v < cmd["min"].get<double>()) {
+      failure = "want at least " + cmd["min"].dump();
+    }
+    if (cmd.contains("max") && v > cmd["max"].get<double>()) {
+      failure = "want at most " + cmd["max"].dump();
+    }
+  }
+  if (failure.empty()) return "";
+  ++failed_;
+  return "expect " + shown + ": " + failure + ", got " + (value ? value->dump() : "nothing");
+}
+
+void HeadlessDriver::RegisterCommands() {
+  using Arg = CommandArg;
+  DriverCommands::Register(
+      "advance", {Arg::Number("seconds", 0, 1e7), Arg::Number("dt").Positive().Optional()},
+      [this](const json& cmd) -> std::string {
+        const double seconds = cmd["seconds"].get<double>();
+        const double dt = cmd.value("dt", 1.0 / 60.0);
+        if (seconds / dt > kMaxAdvanceFrames) {
+          return "advance: at most " + std::to_string(static_cast<long>(kMaxAdvanceFrames)) +
+                 " frames (seconds / dt)";
+        }
+        Advance(seconds, dt);
+        return "";
+      });
+  DriverCommands::Register("click", {Arg::String("node")}, [](const json& cmd) -> std::string {
+    std::string error;
+    engine::Node* n = FindNode(cmd["node"].get<std::string>(), error);
+    if (!n) return error;
+    if (!n->ActiveInHierarchy()) return "node is not active: " + n->Path();
+    if (auto* b = n->Get<engine::Button>()) {
+      return b->Click() ? "" : "button is not clickable: " + n->Path();
+    }
+    if (auto* t = n->Get<engine::Toggle>()) {
+      return t->Click() ? "" : "toggle is not clickable: " + n->Path();
+    }
+    return "node is not clickable: " + n->Path();
+  });
+  // Scrolls a scroll view as a drag would: positive amounts move towards the end.
+  DriverCommands::Register("scroll", {Arg::String("node"), Arg::Number("by", -1e6, 1e6)},
+                           [](const json& cmd) -> std::string {
+                             std::string error;
+                             engine::Node* n = FindNode(cmd["node"].get<std::string>(), error);
+                             auto* view = n ? n->Get<engine::ScrollView>() : nullptr;
+                             if (!view) return n ? "not a scroll view: " + n->Path() : error;
+                             view->ScrollBy(cmd["by"].get<float>());
+                             return "";
+                           });
+  DriverCommands::Register("type",
+                           {Arg::String("node"), Arg::String("text"),
+                            Arg::Boolean("clear").Optional(), Arg::Boolean("submit").Optional()},
+                           [](const json& cmd) -> std::string {
+                             std::string error;
+                             engine::Node* n = FindNode(cmd["node"].get<std::string>(), error);
+                             auto* input = n ? n->Get<engine::TextInput>() : nullptr;
+                             if (!input) return n ? "not a text input: " + n->Path() : error;
+                             input->Focus();
+                             if (cmd.value("clear", false)) input->SetText("");
+                             input->InsertText(cmd["text"].get<std::string>());
+                             if (cmd.value("submit", false)) input->Submit();
+                             return "";
+                           });
+  DriverCommands::Register("key", {Arg::String("key", {"escape", "enter", "backspace"})},
+                           [this](const json& cmd) {
+                             static const std::map<std::string, int> keys = {
+                                 {"escape", render::InputEvent::kKeyEscape},
+                                 {"enter", render::InputEvent::kKeyEnter},
+                                 {"backspace", render::InputEvent::kKeyBackspace}};
+                             render::InputEvent e(render::InputEvent::Kind::kKeyDown);
+                             e.key = keys.at(cmd["key"].get<std::string>());
+                             app_.HandleEvent(e);
+                             return std::string();
+                           });
+  DriverCommands::Register(
+      "pref_set",
+      {Arg::String("key"),
+       Arg::Integer("int", -9.2233720368547758e18, 9.2233720368547758e18).Optional(),
+       Arg::Number("float", -FLT_MAX, FLT_MAX).Optional(), Arg::String("string").Optional()},
+      [](const json& cmd) -> std::string {
+        const std::string key = cmd["key"].get<std::string>();
+        if (cmd.contains("int")) {
+          // Whole numbers in the store's 64 bits; anything else is refused, not wrapped.
+          const json& v = cmd["int"];
+          if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX}) {
+            return "pref_set: \"int\" is beyond 64 bits";
+          }
+          platform::Prefs::SetInt(key, v.get<int64_t>());
+        } else if (cmd.contains("float")) {
+          platform::Prefs::SetFloat(key, static_cast<float>(cmd["float"].get<double>()));
+        } else if (cmd.contains("string")) {
+          platform::Prefs::SetString(key, cmd["string"].get<std::string>());
+        } else {
+          return "pref_set needs \"int\", \"float\" or \"string\"";
+        }
+        return "";
+      });
+  DriverCommands::Register(
+      "event", {Arg::String("name", {"pause", "resume", "quit"})}, [this](const json& cmd) {
+        const std::string ev = cmd["name"].get<std::string>();
+        if (ev == "pause") {
+          app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kPause));
+        } else if (ev == "resume") {
+          app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kResume));
+        } else {
+          app_.Quit();
+          stop_ = true;
+        }
+        return std::string();
+      });
+  // Shows a toast as the game would (for checking its look).
+  DriverCommands::Register(
+      "toast",
+      {Arg::String("text"), Arg::String("item", {"none", "gold", "diamond"}).Optional(),
+       Arg::Number("seconds", 0, 3600).Optional()},
+      [](const json& cmd) -> std::string {
+        static const std::map<std::string, EItemType> items = {{"none", EItemType::IT_None},
+                                                               {"gold", EItemType::IT_Gold},
+                                                               {"diamond", EItemType::IT_Diamond}};
+        if (!ToastUI::instance) return "no toast in this run";
+        ToastUI::instance->Toast(cmd["text"].get<std::string>(),
+                                 items.at(cmd.value("item", "none")),
+                                 cmd.value("seconds", ToastUI::kDefaultSeconds));
+        return "";
+      });
+  // Attaches a template file over everything (a test layout of labels, say).
+  DriverCommands::Register("overlay", {Arg::String("file")}, [](const json& cmd) -> std::string {
+    std::ifstream in(cmd["file"].get<std::string>());
+    if (!in) return "cannot read " + cmd["file"].get<std::string>();
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto node = engine::Prefabs::FromJson(text.str(), &error);
+    engine::Node* overlay = engine::Scene::Get().root()->Find("UIRoot/Overlay");
+    if (!node || !overlay) return "bad template: " + error;
+    overlay->AddChild(std::move(node));
+    return "";
+  });
+  DriverCommands::Register(
+      "clock", {Arg::Number("shift").Optional(), Arg::String("set").Optional()},
+      [](const json& cmd) -> std::string {
+        platform::FakeClock* clock = platform::Clocks::GetFake();
+        if (!clock) return "the device clock is real in this run";
+        if (cmd.contains("shift")) {
+          if (!clock->ShiftDeviceChecked(cmd["shift"].get<double>())) {
+            return "clock: the shift leaves the years the device clock can hold";
+          }
+        } else if (cmd.contains("set")) {
+          if (!clock->SetDeviceLocal(cmd["set"].get<std::string>())) {
+            return "bad time (want YYYY-MM-DDTHH:MM:SS): " + cmd["set"].get<std::string>();
+          }
+        } else {
+          return "clock needs \"shift\" or \"set\"";
+        }
+        return "";
+      });
+  DriverCommands::Register("net", {Arg::StringOrNull("date")}, [](const json& cmd) -> std::string {
+    platform::FakeWebClient* web = platform::Web::GetFake();
+    if (!web) return "the web client is real in this run";
+    const json& date = cmd["date"];
+    if (date.is_null()) {
+      web->SetDate(std::nullopt);
+    } else {
+      web->SetDate(date.get<std::string>());
+    }
+    return "";
+  });
+  DriverCommands::Register("dump", {}, [this](const json&) {
+    out_ << Dump() << std::endl;
+    return std::string();
+  });
+  DriverCommands::Register("shot", {Arg::String("file")}, [this](const json& cmd) -> std::string {
+    std::string error;
+    if (!app_.Shot(cmd["file"].get<std::string>(), error)) return "screenshot failed: " + error;
+    return "";
+  });
+  DriverCommands::Register(
+      "expect",
+      {Arg::Any("path"), Arg::Any("equals").Optional(), Arg::Array("in").Optional(),
+       Arg::Number("min").Optional(), Arg::Number("max").Optional()},
+      [this](const json& cmd) -> std::string {
+        if (!cmd["path"].is_string() && !cmd["path"].is_array()) {
+          ++expectations_;
+          ++failed_;
+          return "expect: \"path\" must be a dotted text or a list of keys";
+        }
+        return Expect(cmd);
+      });
 }
 
 bool HeadlessDriver::Execute(const std::string& line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return true;
-  json cmd = json::parse(line, nullptr, false);
-  auto fail = [&](const std::string& why) {
-    // The text may quote the line, whatever bytes it holds.
-    out_ << json{{"error", why}}.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
-  };
+  const json cmd = json::parse(line, nullptr, false);
+  // The text may quote the line, whatever bytes it holds.
+  auto fail = [&](const std::string& why) { out_ << Line(json{{"error", why}}) << std::endl; };
   if (cmd.is_discarded() || !cmd.is_object()) {
     fail("not a JSON object: " + line);
     return true;
@@ -125,148 +396,16 @@ bool HeadlessDriver::Execute(const std::string& line) {
     fail("missing \"cmd\"");
     return true;
   }
-  const std::string name = cmd["cmd"].get<std::string>();
-  try {
-    if (name == "advance") {
-      const double seconds = cmd.at("seconds").get<double>();
-      const double dt = cmd.value("dt", 1.0 / 60.0);
-      if (!(seconds >= 0) || !(dt > 0) || seconds > 1e7) return fail("bad seconds or dt"), true;
-      if (seconds / dt > kMaxAdvanceFrames) {
-        return fail("advance: at most " + std::to_string(static_cast<long>(kMaxAdvanceFrames)) +
-                    " frames (seconds / dt)"),
-               true;
-      }
-      Advance(seconds, dt);
-    } else if (name == "click") {
-      std::string error;
-      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
-      if (!n) return fail(error), true;
-      if (!n->ActiveInHierarchy()) return fail("node is not active: " + n->Path()), true;
-      if (auto* b = n->Get<engine::Button>()) {
-        if (!b->Click()) fail("button is not clickable: " + n->Path());
-      } else if (auto* t = n->Get<engine::Toggle>()) {
-        if (!t->Click()) fail("toggle is not clickable: " + n->Path());
-      } else {
-        fail("node is not clickable: " + n->Path());
-      }
-    } else if (name == "scroll") {
-      // Scrolls a scroll view as a drag would: positive amounts move towards the end.
-      std::string error;
-      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
-      auto* view = n ? n->Get<engine::ScrollView>() : nullptr;
-      if (!view) return fail(n ? "not a scroll view: " + n->Path() : error), true;
-      view->ScrollBy(cmd.at("by").get<float>());
-    } else if (name == "type") {
-      std::string error;
-      engine::Node* n = FindNode(cmd.at("node").get<std::string>(), error);
-      auto* input = n ? n->Get<engine::TextInput>() : nullptr;
-      if (!input) return fail(n ? "not a text input: " + n->Path() : error), true;
-      input->Focus();
-      if (cmd.value("clear", false)) input->SetText("");
-      input->InsertText(cmd.at("text").get<std::string>());
-      if (cmd.value("submit", false)) input->Submit();
-    } else if (name == "key") {
-      static const std::map<std::string, int> keys = {
-          {"escape", render::InputEvent::kKeyEscape},
-          {"enter", render::InputEvent::kKeyEnter},
-          {"backspace", render::InputEvent::kKeyBackspace}};
-      auto it = keys.find(cmd.at("key").get<std::string>());
-      if (it == keys.end()) return fail("unknown key"), true;
-      render::InputEvent e(render::InputEvent::Kind::kKeyDown);
-      e.key = it->second;
-      app_.HandleEvent(e);
-    } else if (name == "pref_set") {
-      const std::string key = cmd.at("key").get<std::string>();
-      if (cmd.contains("int")) {
-        // Whole numbers in the store's 64 bits; anything else is refused, not wrapped.
-        const json& v = cmd["int"];
-        if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX}) {
-          return fail("pref_set: \"int\" is beyond 64 bits"), true;
-        }
-        if (!v.is_number_integer()) return fail("pref_set: \"int\" needs a whole number"), true;
-        platform::Prefs::SetInt(key, v.get<int64_t>());
-      } else if (cmd.contains("float")) {
-        const json& v = cmd["float"];
-        if (!v.is_number() || !(std::fabs(v.get<double>()) <= FLT_MAX)) {
-          return fail("pref_set: \"float\" needs a number a float holds"), true;
-        }
-        platform::Prefs::SetFloat(key, static_cast<float>(v.get<double>()));
-      } else if (cmd.contains("string")) {
-        platform::Prefs::SetString(key, cmd["string"].get<std::string>());
-      } else {
-        fail("pref_set needs \"int\", \"float\" or \"string\"");
-      }
-    } else if (name == "event") {
-      const std::string ev = cmd.at("name").get<std::string>();
-      if (ev == "pause") {
-        app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kPause));
-      } else if (ev == "resume") {
-        app_.HandleEvent(render::InputEvent(render::InputEvent::Kind::kResume));
-      } else if (ev == "quit") {
-        app_.Quit();
-        return false;
-      } else {
-        fail("unknown event " + ev);
-      }
-    } else if (name == "toast") {
-      // Shows a toast as the game would (for checking its look).
-      static const std::map<std::string, EItemType> items = {{"none", EItemType::IT_None},
-                                                             {"gold", EItemType::IT_Gold},
-                                                             {"diamond", EItemType::IT_Diamond}};
-      auto it = items.find(cmd.value("item", "none"));
-      if (it == items.end() || !ToastUI::instance) return fail("bad toast item"), true;
-      ToastUI::instance->Toast(cmd.at("text").get<std::string>(), it->second,
-                               cmd.value("seconds", ToastUI::kDefaultSeconds));
-    } else if (name == "overlay") {
-      // Attaches a template file over everything (a test layout of labels, say).
-      std::ifstream in(cmd.at("file").get<std::string>());
-      if (!in) return fail("cannot read " + cmd["file"].get<std::string>()), true;
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string error;
-      auto node = engine::Prefabs::FromJson(text.str(), &error);
-      engine::Node* overlay = engine::Scene::Get().root()->Find("UIRoot/Overlay");
-      if (!node || !overlay) return fail("bad template: " + error), true;
-      overlay->AddChild(std::move(node));
-    } else if (name == "clock") {
-      platform::FakeClock* clock = platform::Clocks::GetFake();
-      if (!clock) return fail("the device clock is real in this run"), true;
-      if (cmd.contains("shift")) {
-        if (!clock->ShiftDeviceChecked(cmd["shift"].get<double>())) {
-          return fail("clock: the shift leaves the years the device clock can hold"), true;
-        }
-      } else if (cmd.contains("set")) {
-        if (!clock->SetDeviceLocal(cmd["set"].get<std::string>())) {
-          fail("bad time (want YYYY-MM-DDTHH:MM:SS): " + cmd["set"].get<std::string>());
-        }
-      } else {
-        fail("clock needs \"shift\" or \"set\"");
-      }
-    } else if (name == "net") {
-      platform::FakeWebClient* web = platform::Web::GetFake();
-      if (!web) return fail("the web client is real in this run"), true;
-      const json& date = cmd.at("date");
-      if (date.is_null()) {
-        web->SetDate(std::nullopt);
-      } else {
-        web->SetDate(date.get<std::string>());
-      }
-    } else if (name == "dump") {
-      out_ << Dump() << std::endl;
-    } else if (name == "shot") {
-      std::string error;
-      const std::string file = cmd.at("file").get<std::string>();
-      if (!app_.Shot(file, error)) fail("screenshot failed: " + error);
-    } else if (const DriverCommands::Handler* handler = DriverCommands::Find(name)) {
-      const std::string error = (*handler)(cmd.dump());
-      if (!error.empty()) fail(error);
-    } else {
-      fail("unknown command " + name);
+  const int failedBefore = failed_;
+  if (const std::string error = DriverCommands::Execute(cmd); !error.empty()) {
+    fail(error);
+    // An expectation whose arguments were refused failed too.
+    if (cmd["cmd"] == "expect" && failed_ == failedBefore) {
+      ++expectations_;
+      ++failed_;
     }
-  } catch (const json::exception& e) {
-    fail(std::string("bad arguments for ") + name + ": " + e.what());
   }
-  return true;
+  return !stop_;
 }
 
 int HeadlessDriver::Run(std::istream& in) {
@@ -275,5 +414,9 @@ int HeadlessDriver::Run(std::istream& in) {
     if (!Execute(line)) break;
     if (Application::SignalReceived()) app_.Quit();
   }
-  return 0;
+  if (failed_ == 0) return 0;
+  const std::string summary =
+      std::to_string(failed_) + " of " + std::to_string(expectations_) + " expectations failed";
+  out_ << Line(json{{"error", summary}}) << std::endl;
+  return 1;
 }

@@ -145,35 +145,32 @@ const GameMode* AppMain::ActiveMode() const {
 void AppMain::RegisterDriverCommands() {
   // Scripts may enter a mode directly, without the lobby's buttons, and leave it as its
   // back-to-lobby button does.
-  DriverCommands::Register("goto", [this](const std::string& text) -> std::string {
-    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
-    const std::string name =
-        cmd.is_object() && cmd.contains("mode") && cmd["mode"].is_string() ? cmd["mode"] : "";
-    if (name == "lobby") {
-      const GameMode* active = ActiveMode();
-      if (!active) return "goto \"lobby\" works from a mode";
-      active->Destroy();
-      GoToLobby();
-      return "";
-    }
-    const GameMode* mode = modes_.ByName(name);
-    if (!mode) return "goto needs \"mode\": one of " + modes_.Names() + ", \"lobby\"";
-    if (m_GameState != GameState::HALL) return "goto works from the lobby";
-    GoToGame(mode->game_id);
-    return "";
-  });
+  DriverCommands::Register(
+      "goto", {CommandArg::String("mode")}, [this](const nlohmann::json& cmd) -> std::string {
+        const std::string name = cmd["mode"].get<std::string>();
+        if (name == "lobby") {
+          const GameMode* active = ActiveMode();
+          if (!active) return "goto \"lobby\" works from a mode";
+          active->Destroy();
+          GoToLobby();
+          return "";
+        }
+        const GameMode* mode = modes_.ByName(name);
+        if (!mode) return "goto needs \"mode\": one of " + modes_.Names() + ", \"lobby\"";
+        if (m_GameState != GameState::HALL) return "goto works from the lobby";
+        GoToGame(mode->game_id);
+        return "";
+      });
   // The local player's turns of whichever mode runs (and of every table entered later).
-  DriverCommands::Register("autoplay", [this](const std::string& text) -> std::string {
-    const nlohmann::json cmd = nlohmann::json::parse(text, nullptr, false);
-    if (!cmd.is_object() || !cmd.contains("on") || !cmd["on"].is_boolean()) {
-      return "autoplay needs \"on\": true or false";
-    }
-    autoplay_ = cmd["on"].get<bool>();
-    if (const GameMode* active = ActiveMode(); active && active->table) {
-      if (MatchTable* table = active->table()) table->SetAutoplay(autoplay_);
-    }
-    return "";
-  });
+  DriverCommands::Register("autoplay", {CommandArg::Boolean("on")},
+                           [this](const nlohmann::json& cmd) {
+                             autoplay_ = cmd["on"].get<bool>();
+                             if (const GameMode* active = ActiveMode(); active && active->table) {
+                               if (MatchTable* table = active->table())
+                                 table->SetAutoplay(autoplay_);
+                             }
+                             return std::string();
+                           });
 }
 
 void AppMain::OnApplicationPause(bool paused) {

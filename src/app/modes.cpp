@@ -1,4 +1,5 @@
 #include "app/mode_registry.hpp"
+#include "league/sam_league_mode.hpp"
 #include "table/sam_mode.hpp"
 
 // The match modes of the game. A new mode is its folder (which describes itself as a GameMode,
@@ -6,4 +7,5 @@
 // "goto" and "autoplay" find it through the registry.
 void RegisterModes(ModeRegistry& modes) {
   modes.Add(ClassicTableMode());  // "sam": the classic table
+  modes.Add(LeagueMode());        // "league": the weekly league
 }

@@ -52,8 +52,7 @@ std::string ErrorText(const std::optional<platform::AdError>& error) {
   return error ? error->message : std::string("no ad was returned");
 }
 
-std::string AnswerAdCommand(const std::string& text) {
-  const nlohmann::json cmd = nlohmann::json::parse(text);
+std::string AnswerAdCommand(const nlohmann::json& cmd) {
   platform::SimulatedAdService* service = platform::Ads::Simulated();
   if (!service) return "the ad service in use is not the simulated one";
   const std::string outcome = cmd.at("outcome").get<std::string>();
@@ -63,26 +62,20 @@ std::string AnswerAdCommand(const std::string& text) {
     o = Outcome::kReward;
   } else if (outcome == "close_early") {
     o = Outcome::kCloseEarly;
-  } else if (outcome == "error") {
-    o = Outcome::kError;
   } else {
-    return "outcome must be \"reward\", \"close_early\" or \"error\"";
+    o = Outcome::kError;
   }
   std::string error;
   service->Answer(o, error);
   return error;
 }
 
-std::string ChangeAdSettings(const std::string& text) {
-  const nlohmann::json cmd = nlohmann::json::parse(text);
+std::string ChangeAdSettings(const nlohmann::json& cmd) {
   platform::SimulatedAdService* service = platform::Ads::Simulated();
   if (!service) return "the ad service in use is not the simulated one";
   auto& s = service->settings();
   const float load = cmd.value("load_seconds", s.load_seconds);
   const float video = cmd.value("video_seconds", s.video_seconds);
-  if (!(load >= 0.f && load <= 600.f) || !(video >= 0.f && video <= 600.f)) {
-    return "load_seconds and video_seconds must be between 0 and 600";
-  }
   s.load_seconds = load;
   s.video_seconds = video;
   s.load_fails = cmd.value("load_fails", s.load_fails);
@@ -101,8 +94,15 @@ auto AdsController::Guarded(F fn) {
 }
 
 AdsController::AdsController() {
-  DriverCommands::Register("ad", AnswerAdCommand);
-  DriverCommands::Register("ad_settings", ChangeAdSettings);
+  DriverCommands::Register(
+      "ad", {CommandArg::String("outcome", {"reward", "close_early", "error"})}, AnswerAdCommand);
+  DriverCommands::Register("ad_settings",
+                           {CommandArg::Number("load_seconds", 0, 600).Optional(),
+                            CommandArg::Number("video_seconds", 0, 600).Optional(),
+                            CommandArg::Boolean("load_fails").Optional(),
+                            CommandArg::Boolean("consent_required").Optional(),
+                            CommandArg::Boolean("consent_info_fails").Optional()},
+                           ChangeAdSettings);
   DumpSections::Set("ads", [this] {
     auto held = [](const std::shared_ptr<platform::FullScreenAd>& ad, bool loading) {
       if (ad && ad->CanShowAd()) return "held";

@@ -22,8 +22,8 @@ std::function<engine::Node*()>& HostFn() {
   return host;
 }
 
-std::string Open(const std::string& text) {
-  return OpenPanel(nlohmann::json::parse(text).at("panel").get<std::string>());
+std::string Open(const nlohmann::json& cmd) {
+  return OpenPanel(cmd["panel"].get<std::string>());
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ std::string OpenPanel(const std::string& panel) {
 
 void Register(const std::string& panel, Opener open) {
   Openers()[panel] = std::move(open);
-  DriverCommands::Register("open", Open);
+  DriverCommands::Register("open", {CommandArg::String("panel")}, Open);
 }
 
 void Unregister(const std::string& panel) {

@@ -93,17 +93,17 @@ PlayerRole::PlayerRole() {
         {"gold", m_lGold}, {"diamonds", m_Diamond}, {"tickets", m_TicketLetterCollection}};
   });
   // Scripts set up a wallet the way the game changes it (stored encrypted, notified).
-  DriverCommands::Register("wallet", [this](const std::string& text) -> std::string {
-    const nlohmann::json cmd = nlohmann::json::parse(text);
-    const int64_t gold = cmd.value("gold", m_lGold);
-    const int64_t diamonds = cmd.value("diamonds", int64_t{m_Diamond});
-    if (gold < 0 || diamonds < 0 || diamonds > std::numeric_limits<int32_t>::max()) {
-      return "gold and diamonds must be 0 or more";
-    }
-    UpdateGold(gold - m_lGold, true);
-    UpdateDiamond(static_cast<int32_t>(diamonds - m_Diamond));
-    return "";
-  });
+  DriverCommands::Register(
+      "wallet",
+      {CommandArg::Integer("gold", 0, 9e18).Optional(),
+       CommandArg::Integer("diamonds", 0, std::numeric_limits<int32_t>::max()).Optional()},
+      [this](const nlohmann::json& cmd) -> std::string {
+        const int64_t gold = cmd.value("gold", m_lGold);
+        const int64_t diamonds = cmd.value("diamonds", int64_t{m_Diamond});
+        UpdateGold(gold - m_lGold, true);
+        UpdateDiamond(static_cast<int32_t>(diamonds - m_Diamond));
+        return "";
+      });
 }
 
 PlayerRole::~PlayerRole() {

@@ -46,17 +46,14 @@ void ShopController::Init() {
     if (position < 0 || position > 255) return;
     Singleton<ShopController>::Instance().PurchaseDiamondSuccess(static_cast<uint8_t>(position));
   });
-  DriverCommands::Register("purchase", [](const std::string& json) -> std::string {
-    const auto cmd = nlohmann::json::parse(json, nullptr, false);
-    const std::string outcome = cmd.is_object() ? cmd.value("outcome", "") : "";
-    if (outcome != "success" && outcome != "fail") {
-      return "purchase needs \"outcome\": \"success\" or \"fail\"";
-    }
-    if (!platform::Store::Get().AnswerCheckout(outcome == "success")) {
-      return "no checkout is waiting for an answer";
-    }
-    return "";
-  });
+  DriverCommands::Register("purchase", {CommandArg::String("outcome", {"success", "fail"})},
+                           [](const nlohmann::json& cmd) -> std::string {
+                             const std::string outcome = cmd["outcome"].get<std::string>();
+                             if (!platform::Store::Get().AnswerCheckout(outcome == "success")) {
+                               return "no checkout is waiting for an answer";
+                             }
+                             return "";
+                           });
 }
 
 void ShopController::OpenShop(ShopPage page) {

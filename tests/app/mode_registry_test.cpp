@@ -106,9 +106,9 @@ TEST_F(ModeDispatchTest, ARegisteredModeIsEnteredUpdatedSavedAndLeftThroughTheRe
 }
 
 TEST_F(ModeDispatchTest, GotoNamesTheRegisteredModesAndLobbyNeedsAMode) {
-  EXPECT_EQ(app().main().modes().Names(), "\"sam\"");  // the tower and league add theirs
+  EXPECT_EQ(app().main().modes().Names(), "\"sam\", \"league\"");  // the tower adds its own
   const std::string unknown = Run(R"({"cmd":"goto","mode":"tower"})");
-  EXPECT_NE(unknown.find(R"(one of \"sam\", \"lobby\")"), std::string::npos) << unknown;
+  EXPECT_NE(unknown.find(R"(one of \"sam\", \"league\", \"lobby\")"), std::string::npos) << unknown;
   EXPECT_NE(Run(R"({"cmd":"goto","mode":"lobby"})").find("works from a mode"), std::string::npos);
   EXPECT_NE(Run(R"({"cmd":"goto"})").find("goto needs"), std::string::npos);
   EXPECT_EQ(app().main().m_GameState, GameState::HALL);

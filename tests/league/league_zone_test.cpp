@@ -6,13 +6,11 @@
 
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
-#include "event/global_event_letter_collection.hpp"
 #include "league/league_data_controller.hpp"
 #include "league/sam_league_controller.hpp"
 #include "lobby/hall_controller.hpp"
 #include "platform/prefs.hpp"
 #include "services/config.hpp"
-#include "services/scene_object_manager.hpp"
 #include "support/headless_app.hpp"
 
 namespace {
@@ -35,23 +33,12 @@ class LeagueZoneTest : public test_support::HeadlessApp {
   }
   static L& Data() { return Singleton<L>::Instance(); }
   static Z& Zone() { return Singleton<Z>::Instance(); }
-  // The zone over the league's background, stepped with the frames that follow.
   void Enter() {
-    Singleton<SceneObjectManager>::Instance().SetActiveBackground(false, true);
-    Singleton<HallController>::Instance().Destroy();
-    // The league hides the letter event's button, as its mode switch does.
-    if (GlobalEventLetterCollection::instance) {
-      GlobalEventLetterCollection::instance->UpdateEventLetterCollection(false, true);
-    }
-    Zone().Init();
+    const std::string out = Run(R"({"cmd":"goto","mode":"league"})");
+    EXPECT_EQ(out.find("error"), std::string::npos) << out;
     Step(0.2);
   }
-  void Step(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60.0) {
-      Advance(1.0 / 60.0);
-      if (Zone().built()) Zone().Update(1.f / 60.f);
-    }
-  }
+  void Step(double seconds) { Advance(seconds); }
   static std::string Text(engine::Node* root, const std::string& path) {
     auto* label = root ? root->FindComponent<engine::Label>(path) : nullptr;
     return label ? label->text() : "<none>";

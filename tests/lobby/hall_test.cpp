@@ -114,15 +114,15 @@ TEST_F(HallTest, ReturningFromAMatchRebuildsTheCardWithTheLevelEarned) {
 
 TEST_F(HallTest, ModeButtonsWithoutTheirModeStayHidden) {
   BootLobby();
-  // No match mode is attached in this build of the lobby test: no dead buttons.
+  // A mode that is not registered has no button: no dead buttons. The league is registered.
   EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower")->active());
-  EXPECT_FALSE(Node("Modes/BtnPlaySamLeague")->active());
+  EXPECT_TRUE(Node("Modes/BtnPlaySamLeague")->active());
   int entered = 0;
-  Hall().AttachMode(Config::GAME_ID_SAM_LEAGUE, [&] { ++entered; });
+  Hall().AttachMode(Config::GAME_ID_SAM_CLIMBING_TOWER, [&] { ++entered; });
   Hall().Init();
-  ASSERT_TRUE(Node("Modes/BtnPlaySamLeague")->active());
-  EXPECT_FALSE(Node("Modes/BtnPlaySamLeague/Lock")->active());
-  Run(R"({"cmd":"click","node":"Modes/BtnPlaySamLeague"})");
+  ASSERT_TRUE(Node("Modes/BtnPlaySamClimbingTower")->active());
+  EXPECT_FALSE(Node("Modes/BtnPlaySamClimbingTower/Lock")->active());
+  Run(R"({"cmd":"click","node":"Modes/BtnPlaySamClimbingTower"})");
   EXPECT_EQ(entered, 1) << "unlock level 1 and a level-1 player: the mode opens at once";
 }
 
