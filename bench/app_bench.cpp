@@ -95,6 +95,9 @@ void BM_LobbyFrameOffscreen(benchmark::State& state) {
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
   out->SetCanvasSize(canvas.x, canvas.y);
   render::DrawList list;
+  // The art is painted before: this is a frame of a screen already shown.
+  engine::Scene::Get().BuildDrawList(list);
+  out->DrawFrame(list);
   for (auto _ : state) {
     lobby.app().Frame(1.f / 60.f);
     engine::Scene::Get().BuildDrawList(list);
@@ -103,6 +106,40 @@ void BM_LobbyFrameOffscreen(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_LobbyFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// From the lobby's play card to the table's first frame drawn offscreen at 1280 × 720, its
+// art painted afresh each time (as on the first visit of a run): the mode switch, the frame
+// step, the art painted over worker threads and the picture drawn.
+void BM_TableFirstFrameFromLobby(benchmark::State& state) {
+  std::string error;
+  auto out = render::MakeOffscreenRenderer(1280, 720, error);
+  if (!out) return state.SkipWithError(error.c_str());
+  render::DrawList list;
+  std::vector<std::string> names;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto lobby = std::make_unique<LobbyApp>();
+    if (!lobby->ok()) return state.SkipWithError("the game did not reach the lobby");
+    render::SpriteFactory::Get().ClearCache();
+    state.ResumeTiming();
+    lobby->app().main().GoToGameSam();
+    lobby->app().Frame(1.f / 60.f);
+    engine::Scene::Get().BuildDrawList(list);
+    names.clear();
+    for (const render::DrawItem& item : list) {
+      if (item.kind == render::DrawItem::Kind::kSprite && item.sprite)
+        names.push_back(*item.sprite);
+    }
+    render::SpriteFactory::Get().Prepare(names);
+    const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
+    out->SetCanvasSize(canvas.x, canvas.y);
+    out->DrawFrame(list);
+    state.PauseTiming();
+    lobby.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TableFirstFrameFromLobby)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What a window costs while the lobby idles: the frames the loop presents in a second of game
 // time (its countdown ticks once a second), and one idle frame step with the check that finds

@@ -126,6 +126,9 @@ void BM_TableFrameOffscreen(benchmark::State& state) {
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
   out->SetCanvasSize(canvas.x, canvas.y);
   render::DrawList list;
+  // The art is painted before: this is a frame of a screen already shown.
+  engine::Scene::Get().BuildDrawList(list);
+  out->DrawFrame(list);
   for (auto _ : state) {
     t.app().Frame(kFrame);
     engine::Scene::Get().BuildDrawList(list);

@@ -382,14 +382,14 @@ void Application::Present() {
         logger::Info("First lobby frame presented " + std::to_string(std::lround(ms)) +
                      " ms after the process started");
       }
-    } else if (shown_state_ != GameState::HALL && switched_at_) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  *switched_at_)
-                            .count();
+    } else if (shown_state_ != GameState::HALL && pressed_at_) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *pressed_at_)
+              .count();
       logger::Info(std::string("First frame of ") + GameStateName(shown_state_) + " presented " +
                    std::to_string(std::lround(ms)) + " ms after the press that entered it");
     }
-    switched_at_.reset();
+    pressed_at_.reset();
   }
   shown_.Take(list_);
   shown_epoch_ = render::SpriteFactory::Get().epoch();
@@ -412,11 +412,13 @@ void Application::HandleEvent(const render::InputEvent& event) {
       UpdateScreenSize();
       shown_.Clear();
       break;
-    default: {
-      const GameState before = main_->m_GameState;
+    default:
+      // A mode may be entered at once or on the next frame step: time it from the press.
+      if (event.kind == Kind::kPointerUp || event.kind == Kind::kKeyDown) {
+        pressed_at_ = std::chrono::steady_clock::now();
+      }
       engine::Input::Get().Handle(event);
-      if (main_->m_GameState != before) switched_at_ = std::chrono::steady_clock::now();
-    } break;
+      break;
   }
 }
 

@@ -127,7 +127,7 @@ class Application {
   std::vector<std::string> sprite_names_;
   GameState shown_state_ = GameState::LOADING;  // of the last frame a window presented
   bool lobby_shown_ = false;
-  std::optional<std::chrono::steady_clock::time_point> switched_at_;  // by a press
+  std::optional<std::chrono::steady_clock::time_point> pressed_at_;  // the last press
   uint64_t shown_epoch_ = 0;  // of the sprite factory: repainted art shows in the next frame
   uint64_t frames_presented_ = 0;
   uint64_t presented_at_second_start_ = 0;
