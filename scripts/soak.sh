@@ -16,6 +16,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
 mkdir -p "$data"
+# A copy, so that a rebuild during the soak does not swap the program under it.
+cp "$exe" "$work/samloc"
+exe="$work/samloc"
 
 # One run's script: the day's bonus, then matches, a purchase and the time bonus in a random
 # order, each followed by game time for the kill to land in.
