@@ -256,17 +256,21 @@ void HeadlessDriver::RegisterCommands() {
                              if (cmd.value("submit", false)) input->Submit();
                              return "";
                            });
-  DriverCommands::Register("key", {Arg::String("key", {"escape", "enter", "backspace"})},
-                           [this](const json& cmd) {
-                             static const std::map<std::string, int> keys = {
-                                 {"escape", render::InputEvent::kKeyEscape},
-                                 {"enter", render::InputEvent::kKeyEnter},
-                                 {"backspace", render::InputEvent::kKeyBackspace}};
-                             render::InputEvent e(render::InputEvent::Kind::kKeyDown);
-                             e.key = keys.at(cmd["key"].get<std::string>());
-                             app_.HandleEvent(e);
-                             return std::string();
-                           });
+  static const std::map<std::string, int> keys = {
+      {"escape", render::InputEvent::kKeyEscape},       {"enter", render::InputEvent::kKeyEnter},
+      {"backspace", render::InputEvent::kKeyBackspace}, {"left", render::InputEvent::kKeyLeft},
+      {"right", render::InputEvent::kKeyRight},         {"space", render::InputEvent::kKeySpace},
+      {"p", render::InputEvent::Letter('p')},           {"s", render::InputEvent::Letter('s')},
+      {"c", render::InputEvent::Letter('c')},           {"n", render::InputEvent::Letter('n')},
+      {"h", render::InputEvent::Letter('h')},           {"k", render::InputEvent::Letter('k')}};
+  std::vector<std::string> key_names;
+  for (const auto& [key_name, code] : keys) key_names.push_back(key_name);
+  DriverCommands::Register("key", {Arg::String("key", key_names)}, [this](const json& cmd) {
+    render::InputEvent e(render::InputEvent::Kind::kKeyDown);
+    e.key = keys.at(cmd["key"].get<std::string>());
+    app_.HandleEvent(e);
+    return std::string();
+  });
   DriverCommands::Register(
       "pref_set",
       {Arg::String("key"),

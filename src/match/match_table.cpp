@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/input.hpp"
 #include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
+#include "platform/prefs.hpp"
 
 namespace {
 
@@ -144,6 +146,7 @@ void MatchTable::BindWidgets() {
   m_LBNotifySamTime = m_Root->FindComponent<engine::Label>("NotifySam/Countdown");
   m_SprNotifySamRing = m_Root->FindComponent<engine::Sprite>("NotifySam/Ring/Fill");
   m_BannerGO = find("Finish/Banner");
+  BindKeys();
   for (int s = 0; s < MAX_PLAYER; ++s) {
     m_StatusGO[s] = find(("Labels/Status" + std::to_string(s)).c_str());
     m_LBCardCount[s] = m_CountLayer->FindComponent<engine::Label>("Count" + std::to_string(s));
@@ -181,6 +184,10 @@ void MatchTable::DestroyTable() {
   m_CountLayer = m_ShowLayer = nullptr;
   m_BtnStart = m_BtnPass = m_BtnFight = m_BtnBackToLobby = m_BtCancelSam = m_BtNotifySam = nullptr;
   m_HintArrow = m_NotifySamGO = m_BannerGO = nullptr;
+  m_BtnHint = nullptr;
+  m_FocusGO = m_KeyHelpGO = nullptr;
+  keys_.Reset();
+  focus_ = -1;
   m_LBNotifySamTime = nullptr;
   m_SprNotifySamRing = nullptr;
   m_StatusGO = {};
@@ -232,6 +239,7 @@ void MatchTable::UpdateMatch(float delta) {
   } else if (m_GameState == states_.FIGHT_CARD) {
     if (state_.m_FightTurn == 0) {
       CheckSuggestion();
+      UpdateFocus();
       if (m_bAutoplay) UpdateAutoplay(delta);
     } else if (m_fTimeBotFight > 0.f) {
       m_fTimeBotFight -= delta;
@@ -469,13 +477,18 @@ void MatchTable::StartTurn(bool firstTurn) {
   }
   ShowButtonControl(true);
   for (auto& card : m_ListCardInHand) card->g_bCheckSuggestion = false;
-  if (!firstTurn && m_HintArrow && Shown(m_BtnPass)) m_HintArrow->SetActive(CheckPass());
+  if (!firstTurn && m_HintArrow && Shown(m_BtnPass)) {
+    // The arrow over the pass button already says that nothing beats the table.
+    m_HintArrow->SetActive(CheckPass());
+    SetShown(m_BtnHint, !m_HintArrow->active());
+  }
   autoplay_turn_started_ = false;
 }
 
 void MatchTable::ShowButtonControl(bool show) {
   SetShown(m_BtnFight, show);
   SetShown(m_BtnPass, show && !state_.IsLead());
+  SetShown(m_BtnHint, show);
   if (m_HintArrow) m_HintArrow->SetActive(false);
 }
 
@@ -937,18 +950,10 @@ void MatchTable::UpdateAutoplay(float delta) {
   for (const auto& card : m_ListCardInHand) {
     if (card->g_bCheckSuggestion) return;  // its suggestion runs next frame
   }
-  CardList choice = ChooseBotPlay(0);
-  const std::span<const uint8_t> span(choice.data(), choice.size());
-  if (!choice.empty() && DoCheckFightCard(span) != FIGHT_GRANTED) {
-    LogRefusedBotPlay(0, state_.seats[0].Hand(), span);
-    choice.clear();
-  }
+  const CardList choice = HintPlay();
   if (choice.empty()) {
-    if (!state_.IsLead()) {
-      if (Shown(m_BtnPass)) m_BtnPass->Click();
-      return;
-    }
-    choice.push_back(Hand(0)[0]);
+    if (Shown(m_BtnPass)) m_BtnPass->Click();
+    return;
   }
   // Tap every card whose selection differs from the choice, then fight.
   bool tapped = false;
@@ -1043,4 +1048,123 @@ nlohmann::json MatchTable::DumpMatch() const {
       {"undealt", cards(m.m_ListCardUndealt)},
       {"autoplay", m_bAutoplay},
       {"seats", seats}};
+}
+
+// ------------------------------------------------------------------ keyboard and hint
+
+void MatchTable::BindKeys() {
+  m_BtnHint = FindButton(m_Root, "Buttons/BtnHint");
+  if (m_BtnHint) m_BtnHint->on_click = [this] { ShowHint(); };
+  m_FocusGO = m_Root->Find("Cards/Focus");
+  if (m_FocusGO) m_FocusGO->SetActive(false);
+  if ((m_KeyHelpGO = m_Root->Find("KeyHelp"))) {
+    if (engine::Button* close = FindButton(m_KeyHelpGO, "BtnClose")) {
+      close->on_click = [this] { SetKeyHelpShown(false); };
+    }
+    m_KeyHelpGO->SetActive(platform::Prefs::GetInt(PREF_KEY_HELP_HIDDEN, 0) == 0);
+  }
+  focus_ = -1;
+  keys_ = engine::Subscription(engine::Input::Get().on_key,
+                               std::function<void(int)>([this](int key) { OnTableKey(key); }));
+}
+
+void MatchTable::SetKeyHelpShown(bool shown) {
+  platform::Prefs::SetInt(PREF_KEY_HELP_HIDDEN, shown ? 0 : 1);
+  if (m_KeyHelpGO) m_KeyHelpGO->SetActive(shown);
+}
+
+engine::Button* MatchTable::NextMatchButton() const {
+  return Shown(m_BtnStart) ? m_BtnStart : nullptr;
+}
+
+void MatchTable::OnTableKey(int key) {
+  using render::InputEvent;
+  engine::Input& input = engine::Input::Get();
+  if (!m_Root || !m_Root->ActiveInHierarchy() || input.KeyConsumed() || KeysCovered()) return;
+  const auto press = [&input](engine::Button* b) {
+    if (!Shown(b) || !b->interactable) return;
+    input.ConsumeKey();
+    b->Click();
+  };
+  const bool myTurn = m_GameState == states_.FIGHT_CARD && state_.m_FightTurn == 0;
+  if (key == InputEvent::kKeyLeft || key == InputEvent::kKeyRight) {
+    input.ConsumeKey();
+    MoveFocus(key == InputEvent::kKeyLeft ? -1 : 1);
+  } else if (key == InputEvent::kKeySpace) {
+    if (focus_ < 0 || focus_ >= static_cast<int>(m_ListCardInHand.size())) return;
+    engine::Button* tap = m_ListCardInHand[focus_]->m_Transform->Get<engine::Button>();
+    if (tap && tap->interactable) {
+      input.ConsumeKey();
+      tap->Click();
+    }
+  } else if (key == InputEvent::kKeyEnter) {
+    press(m_BtnFight);
+  } else if (key == InputEvent::Letter('p') || key == InputEvent::kKeyBackspace) {
+    press(m_BtnPass);
+  } else if (key == InputEvent::Letter('s')) {
+    press(m_BtNotifySam);
+  } else if (key == InputEvent::Letter('c')) {
+    press(m_BtCancelSam);
+  } else if (key == InputEvent::Letter('n')) {
+    press(NextMatchButton());
+  } else if (key == InputEvent::Letter('h')) {
+    if (!myTurn) return;
+    input.ConsumeKey();
+    ShowHint();
+  } else if (key == InputEvent::Letter('k') && m_KeyHelpGO) {
+    input.ConsumeKey();
+    SetKeyHelpShown(!m_KeyHelpGO->active());
+  }
+}
+
+void MatchTable::MoveFocus(int step) {
+  const int count = static_cast<int>(m_ListCardInHand.size());
+  if (count == 0) return;
+  focus_ = focus_ < 0 ? (step < 0 ? count - 1 : 0) : std::clamp(focus_ + step, 0, count - 1);
+  UpdateFocus();
+}
+
+void MatchTable::UpdateFocus() {
+  if (!m_FocusGO) return;
+  const int count = static_cast<int>(m_ListCardInHand.size());
+  if (focus_ >= count) focus_ = count - 1;
+  const bool shown = focus_ >= 0 && m_GameState != states_.FINISH_MATCH;
+  m_FocusGO->SetActive(shown);
+  if (!shown) return;
+  const engine::Node* card = m_ListCardInHand[focus_]->m_Transform;
+  m_FocusGO->SetWorldPosition(card->World().position);
+  m_FocusGO->scale = card->scale;
+}
+
+CardList MatchTable::HintPlay() {
+  if (m_GameState != states_.FIGHT_CARD || state_.m_FightTurn != 0 || !Occupied(0)) return {};
+  CardList choice = ChooseBotPlay(0);
+  const std::span<const uint8_t> span(choice.data(), choice.size());
+  if (!choice.empty() && DoCheckFightCard(span) != FIGHT_GRANTED) {
+    LogRefusedBotPlay(0, state_.seats[0].Hand(), span);
+    choice.clear();
+  }
+  // A lead must lay something: the lowest card.
+  if (choice.empty() && state_.IsLead() && !Hand(0).empty()) choice.push_back(Hand(0)[0]);
+  return choice;
+}
+
+bool MatchTable::ShowHint() {
+  if (m_GameState != states_.FIGHT_CARD || state_.m_FightTurn != 0 || !Occupied(0)) return false;
+  const CardList choice = HintPlay();
+  if (choice.empty()) {
+    Toast(TEXT_NOTHING_BEATS);
+    return false;
+  }
+  for (auto& card : m_ListCardInHand) {
+    card->g_bCheckSuggestion = false;
+    const bool wanted = choice.contains(card->GetValue());
+    if (card->OnSelected() == wanted) continue;
+    if (wanted) {
+      card->Select();
+    } else {
+      card->UnSelect();
+    }
+  }
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/multicast.hpp"
 #include "engine/scheduler.hpp"
 #include "match/card_view.hpp"
 #include "match/match_core.hpp"
@@ -80,6 +81,9 @@ class MatchTable {
   static constexpr const char* TEXT_CANCEL_SAM = "HỦY SÂM";
   static constexpr const char* TEXT_NO_SELECTION = "Bạn chưa chọn lá bài để đánh!";
   static constexpr const char* TEXT_INVALID_FIGHT = "Bài đánh không hợp lệ!";
+  static constexpr const char* TEXT_NOTHING_BEATS = "Không có bài nào chặn được bài trên bàn!";
+  // Whether the keyboard's help strip is hidden (1) or shown (0).
+  static constexpr const char* PREF_KEY_HELP_HIDDEN = "SamKeyHelpHidden";
 
   // The mode's numbers for the match states (the tower numbers them differently).
   struct States {
@@ -144,6 +148,9 @@ class MatchTable {
   engine::Label* m_LBNotifySamTime = nullptr;
   engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
   engine::Node* m_BannerGO = nullptr;
+  engine::Button* m_BtnHint = nullptr;
+  engine::Node* m_FocusGO = nullptr;    // the keyboard's focus over a hand card
+  engine::Node* m_KeyHelpGO = nullptr;  // the strip listing the keys
   std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
   std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};
 
@@ -207,6 +214,20 @@ class MatchTable {
   // The cards the bot logic would play for `seat` now (empty: pass); what OnBotFight asks.
   CardList ChooseBotPlay(int seat) const;
 
+  // ---- the keyboard and the hint
+  // A key of the table: the focus, raising, playing, passing, the Sâm phase, the next match, the
+  // hint and the help strip. Keys a panel over the table took are left alone.
+  void OnTableKey(int key);
+  // Moves the focus over the local hand by `step` cards (showing it if it was hidden).
+  void MoveFocus(int step);
+  // The focused hand card, or -1 while the keyboard has not been used.
+  int FocusIndex() const { return focus_; }
+  // The play the bot logic would make for the local player now (empty: nothing beats the table).
+  CardList HintPlay();
+  // Raises exactly HintPlay() on the local player's turn, or says that nothing beats the table.
+  bool ShowHint();
+  void SetKeyHelpShown(bool shown);
+
  protected:
   // ---- what a mode supplies (the mode hooks)
   // Where everything sits, read whenever something is placed (it may change with the mode).
@@ -234,6 +255,10 @@ class MatchTable {
   virtual bool LocalPlayerLost() const = 0;
   // A card left in a losing hand that costs a penalty (marked when shown).
   virtual bool IsPenaltyCard(int seat, uint8_t card) const;
+  // The button that starts the next match now, if one is shown (N).
+  virtual engine::Button* NextMatchButton() const;
+  // A panel or a video covers the table: its keys are not the table's.
+  virtual bool KeysCovered() const { return false; }
   // Extra clearing of the mode's own widgets when the table is cleared.
   virtual void OnResetMatch() {}
   // Right after the deal, before the instant-win check.
@@ -299,6 +324,9 @@ class MatchTable {
   // A bot whose answer cannot be played: a pass when following, its lowest card when leading.
   void PlayFallback(int seat);
   void GrantBotPlay(std::span<const uint8_t> cards);
+  void BindKeys();
+  // Keeps the focus on a card of the hand and over it.
+  void UpdateFocus();
 
   int m_GameState = 0;
   States states_;
@@ -323,4 +351,6 @@ class MatchTable {
   bool m_bAutoplay = false;
   float autoplay_think_ = 0.f;
   bool autoplay_turn_started_ = false;
+  int focus_ = -1;
+  engine::Subscription keys_;
 };

@@ -257,6 +257,14 @@ bool GlobalController::HasOpenPanel() const {
          RulesShowing() || RateAppShowing() || (m_DailyBonusPanel && m_DailyBonusPanel->Showing());
 }
 
+bool GlobalController::Covering() const {
+  return (m_Checkout && m_Checkout->Showing()) || RateAppShowing() || RulesShowing() ||
+         (m_ShopPanel && m_ShopPanel->Showing()) ||
+         std::any_of(m_HeldPanels.begin(), m_HeldPanels.end(),
+                     [](const HeldPanel& p) { return p.showing(); }) ||
+         (m_DailyBonusPanel && m_DailyBonusPanel->Showing());
+}
+
 bool GlobalController::CloseTopPanel() {
   if (m_Checkout && m_Checkout->Showing()) {
     m_Checkout->OnCancel();

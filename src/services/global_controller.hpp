@@ -46,6 +46,8 @@ class GlobalController {
   // How to play (the lobby's menu and the table open it).
   void ShowRules();
   bool RulesShowing() const;
+  // One of the holder's panels is open over the screen (its keys are the panel's).
+  bool Covering() const;
   // Offers the rate-app prompt, at most MAX_SHOW_REVIEW_NUM times over the installation and
   // never after a star was chosen. True when it was shown.
   bool ShowRateApp();

@@ -9,6 +9,7 @@
 #include "engine/widgets.hpp"
 #include "platform/log.hpp"
 #include "platform/prefs.hpp"
+#include "services/ads_overlay_ui.hpp"
 #include "services/audio_manager.hpp"
 #include "services/config.hpp"
 #include "services/daily_mission_manager.hpp"
@@ -189,6 +190,18 @@ void SamController::OnStartBtn() {
     return;
   }
   StartMatch();
+}
+
+engine::Button* SamController::NextMatchButton() const {
+  if (BoardShown() && m_BtnContinueBoard && m_BtnContinueBoard->node()->ActiveInHierarchy()) {
+    return m_BtnContinueBoard;
+  }
+  return MatchTable::NextMatchButton();
+}
+
+bool SamController::KeysCovered() const {
+  const GlobalController* global = GlobalController::instance;
+  return AdsOverlayUI::Covering() || (global && global->Covering());
 }
 
 void SamController::ShowButtonStart(bool show) {

@@ -191,6 +191,8 @@ class SamController final : public MatchTable {
   void OnBlockSettled(int winner, int loser, int blocks) override;
   void ShowButtonStart(bool show) override;
   bool LocalPlayerLost() const override;
+  engine::Button* NextMatchButton() const override;
+  bool KeysCovered() const override;
   bool IsPenaltyCard(int seat, uint8_t card) const override;
   void OnResetMatch() override;
   void OnPrepareNewMatch() override;

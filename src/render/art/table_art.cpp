@@ -244,6 +244,25 @@ Image HintArrow() {
   return img;
 }
 
+// The keyboard's focus around a hand card: a gold outline in a soft glow, hollow so the card's
+// index stays readable.
+Image CardFocus() {
+  const float w = 96, h = 126;
+  Image img = ArtCanvas(w, h);
+  Painter p(img);
+  const float W = w * kPpu, H = h * kPpu, m = 6 * kPpu;
+  for (int k = 3; k >= 1; --k) {
+    const float g = static_cast<float>(k) * 1.6f * kPpu;
+    p.StrokeRoundRect(m - g, m - g, W - 2 * (m - g), H - 2 * (m - g), 8 * kPpu + g, 2.4f * kPpu,
+                      Hex(0xffd24a, 0.16f * static_cast<float>(4 - k)));
+  }
+  p.StrokeRoundRect(m, m, W - 2 * m, H - 2 * m, 8 * kPpu, 3.2f * kPpu, Hex(0x7a4a00));
+  p.StrokeRoundRect(m + 0.8f * kPpu, m + 0.8f * kPpu, W - 2 * m - 1.6f * kPpu,
+                    H - 2 * m - 1.6f * kPpu, 7.2f * kPpu, 2.f * kPpu,
+                    Paint::Vertical(0, Hex(0xfff3a8), H, Hex(0xf2a80c)));
+  return img;
+}
+
 // A stretchable rounded pill (9-slice).
 Image Pill(float w, float h, float r, Paint fill, Rgba border, float bw) {
   Image img = ArtCanvas(w, h);
@@ -349,6 +368,7 @@ void RegisterTable(SpriteFactory& f) {
   f.Register("timer_dot", [](const std::string&) { return TimerDot(); });
   f.Register("mark_winner", [](const std::string&) { return WinnerMark(); });
   f.Register("hint_arrow", [](const std::string&) { return HintArrow(); });
+  f.Register("card_focus", [](const std::string&) { return CardFocus(); });
   f.Register("seat_plate", [](const std::string&) {
     return Pill(60, 40, 14, Hex(0x000000, 0.55f), Hex(0xf2c14e, 0.45f), 1.5f);
   });
