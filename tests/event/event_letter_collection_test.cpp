@@ -634,13 +634,13 @@ namespace {
 TEST_F(EventTest, TheDocumentedScriptEarnsATicketPlaysAGameAndClaimsAPhrase) {
   options_.seed = 2;
   before_boot_ = [] {
-    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-24T10:00:00"));
+    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-22T10:00:00"));
   };
   Boot();
   test_support::TempDir shots;
   RunDocumentedScript("event_setup.jsonl", shots.path());
   before_boot_ = [] {
-    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-24T10:01:00"));
+    ASSERT_TRUE(platform::Clocks::GetFake()->SetDeviceLocal("2026-12-22T10:01:00"));
   };
   Boot(true);
   const ScriptRun run = RunDocumentedScript("event.jsonl", shots.path());
