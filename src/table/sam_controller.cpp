@@ -66,8 +66,18 @@ void SamController::Init() {
   }
   BindClassicWidgets();
   BindBoardWidgets();
-  BindQuestionWidgets();
-  InitQuestions();
+  m_Question = std::make_unique<SamQuestionPanel>(
+      m_Root, SamQuestionPanel::Table{[this] { return TableState() == STATE_FIGHT_CARD; },
+                                      [this] { return m_Bet; }, [this] { return Hand(0); },
+                                      [this](int64_t gold) {
+                                        if (SamPlayer* local = Player(0)) {
+                                          local->UpdateGold(gold);
+                                          local->UpdateUILabelGold();
+                                        }
+                                      },
+                                      [this](float seconds, std::function<void()> done) {
+                                        return DelayAction(seconds, std::move(done));
+                                      }});
   m_x2Gold = 0;
   m_x2BonusDiamond = 0;
   m_VideoFinishStatus = 0;
@@ -130,10 +140,7 @@ void SamController::Destroy() {
   m_BaseTableBetOptionGO = nullptr;
   m_BtnChooseTableBetOk = nullptr;
   m_TableBetOption.reset();
-  answer_hide_.Stop();
-  m_QuestionGO = m_AnswerGO = nullptr;
-  m_LBQuestion = nullptr;
-  m_BtQuestionBet1 = m_BtQuestionBet2 = nullptr;
+  m_Question.reset();
 }
 
 std::unique_ptr<MatchSeat> SamController::NewSeat(int seat) {
@@ -163,7 +170,7 @@ void SamController::Update(float delta) {
     OnProcessRewarded(result);
   }
   UpdateMatch(delta);
-  UpdateQuestion(delta);
+  if (m_Question) m_Question->Update(delta);
   if (Autoplay()) UpdateAutoplayBoard(delta);
 }
 
@@ -311,7 +318,19 @@ void SamController::OnResetMatch() {
   m_BlockPayments.clear();
   HideGoldLabels();
   HideResultSprites();
-  ForceHideQuestion();
+  if (m_Question) m_Question->ForceHideQuestion();
+}
+
+void SamController::OnFinishDealCard() {
+  if (m_Question) m_Question->OnDeal();
+}
+
+void SamController::OnOpenNotifySam() {
+  if (m_Question) m_Question->OnPlayOpens();
+}
+
+void SamController::OnShowCardRemain() {
+  if (m_Question) m_Question->ForceHideQuestion();
 }
 
 void SamController::OnBackToLobby() {

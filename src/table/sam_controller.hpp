@@ -11,6 +11,7 @@
 #include "services/rewarded_video_request.hpp"
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
+#include "table/sam_question_panel.hpp"
 #include "table/sam_settlement.hpp"
 
 class TableBetOptionController;
@@ -23,7 +24,7 @@ class TableBetOptionController;
 // interstitial cadence. Around the match: the stake and the seating mode with their dialog,
 // bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
 // (building, dealing, blocks), sam_controller_result.cpp, sam_controller_seats.cpp and
-// sam_controller_save.cpp and sam_controller_question.cpp.
+// sam_controller_save.cpp; the side questions are SamQuestionPanel's.
 class SamController final : public MatchTable {
  public:
   static constexpr int STATE_INIT = 1;
@@ -53,7 +54,7 @@ class SamController final : public MatchTable {
   static constexpr const char* KEY_ID_LAST_BLOCK = SamMatchSave::KEY_ID_LAST_BLOCK;
   static constexpr const char* KEY_FIGHT_TURN = SamMatchSave::KEY_FIGHT_TURN;
 
-  static constexpr const char* TEXT_NOT_ENOUGH_GOLD = "Rất tiếc, bạn không đủ ";
+  static constexpr const char* TEXT_NOT_ENOUGH_GOLD = SamQuestionPanel::TEXT_NOT_ENOUGH_GOLD;
 
   // The double-gold offer on the results board: the local winner's gain within these bounds,
   // from the second launch of the application on.
@@ -111,19 +112,8 @@ class SamController final : public MatchTable {
   std::unique_ptr<TableBetOptionController> m_TableBetOption;
 
   // ---- side questions
-  int m_CurQuestionId = -1;
-  int64_t m_CurQuestionBetGold = 0;
-  bool m_bShowQuestion = false;
-  float m_TimeShowQuestion = 0.f;
-  bool m_bHideQuestion = false;
-  float m_TimeHideQuestion = 0.f;
-  engine::Vec2 m_VecShowQuestion{};
-  engine::Vec2 m_VecHideQuestion{};
-  engine::Button* m_BtQuestionBet1 = nullptr;
-  engine::Button* m_BtQuestionBet2 = nullptr;
-  engine::Node* m_QuestionGO = nullptr;
-  engine::Label* m_LBQuestion = nullptr;
-  engine::Node* m_AnswerGO = nullptr;
+  std::unique_ptr<SamQuestionPanel> m_Question;
+  SamQuestionPanel& Question() const { return *m_Question; }
 
   SamController();
   ~SamController() override;
@@ -186,25 +176,6 @@ class SamController final : public MatchTable {
   void OnProcessRewarded(RewardedVideoRequest::Result result);
   bool BoardShown() const;
 
-  // ---- side questions
-  void InitQuestions();
-  // A new question slides in, during play and when no bet is pending.
-  void ShowQuestion();
-  // The question slides out; during play the next one follows 5 s later.
-  void HideQuestion();
-  // Gone at once; a pending bet stays pending.
-  void ForceHideQuestion();
-  void OnQuestionBet1Click();
-  void OnQuestionBet2Click();
-  // Right after a deal: a pending bet is settled against the new local hand.
-  void CalculateQuestionResult();
-  bool CheckWinQuestionBet() const;
-  void ShowAnswer(bool correct, int questionId, int64_t gold);
-  // The bet unit for the wallet's gold at this stake; the small bet is unit × stake.
-  int GetBetRatio() const;
-  // The small (0) or large (1) bet on the question.
-  int64_t QuestionBet(int which) const;
-
   SamPlayer* Player(int seat) const { return static_cast<SamPlayer*>(Seat(seat)); }
 
   void DealCard() override;
@@ -257,10 +228,6 @@ class SamController final : public MatchTable {
   // The aid gift when it is due; whether it was given.
   bool GiveAidIfDue();
   nlohmann::json DumpClassic() const;
-  void BindQuestionWidgets();
-  void UpdateQuestion(float delta);
-  void OnQuestionBet(int which);
-  nlohmann::json DumpQuestion() const;
 
   // What each seat's gold really moved by in the last settlement (a loser short of gold pays
   // less than its change); the results and the board show these.
@@ -271,8 +238,4 @@ class SamController final : public MatchTable {
   // The pending hide of each gold label (win labels, then loss labels), so that a newer label
   // on the same seat is not hidden by an older one's timer.
   std::array<engine::ActionHandle, 2 * MAX_PLAYER> label_hide_;
-
-  // Whether a side-question bet was pending at the last deal (the next question waits longer).
-  bool question_bet_at_deal_ = false;
-  engine::ActionHandle answer_hide_;
 };

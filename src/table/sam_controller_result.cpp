@@ -475,6 +475,6 @@ nlohmann::json SamController::DumpClassic() const {
   j["x2_gold"] = m_x2Gold;
   j["x2_diamond"] = m_x2BonusDiamond;
   j["bet_dialog"] = m_TableBetOption && m_TableBetOption->Showing();
-  j["question"] = DumpQuestion();
+  j["question"] = m_Question ? m_Question->Dump() : nlohmann::json(nullptr);
   return j;
 }

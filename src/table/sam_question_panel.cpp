@@ -1,5 +1,7 @@
 // The side questions of the classic table: a panel about the local hand of the next match that
 // comes and goes during play, the bets on it and their settlement after the next deal.
+#include "table/sam_question_panel.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/random.hpp"
@@ -9,7 +11,6 @@
 #include "services/format_number.hpp"
 #include "services/player_role.hpp"
 #include "services/toast_ui.hpp"
-#include "table/sam_controller.hpp"
 #include "table/sam_questions.hpp"
 
 namespace {
@@ -52,12 +53,12 @@ void SlideOut(engine::Node* panel, engine::Vec2 to) {
 
 }  // namespace
 
-void SamController::BindQuestionWidgets() {
-  m_QuestionGO = m_Root->Find("Question/QuestionPanel");
-  m_AnswerGO = m_Root->Find("Question/AnswerPanel");
-  m_LBQuestion = m_Root->FindComponent<engine::Label>("Question/QuestionPanel/Text");
-  m_BtQuestionBet1 = m_Root->FindComponent<engine::Button>("Question/QuestionPanel/BtnBet1");
-  m_BtQuestionBet2 = m_Root->FindComponent<engine::Button>("Question/QuestionPanel/BtnBet2");
+SamQuestionPanel::SamQuestionPanel(engine::Node* root, Table table) : table_(std::move(table)) {
+  m_QuestionGO = root->Find("Question/QuestionPanel");
+  m_AnswerGO = root->Find("Question/AnswerPanel");
+  m_LBQuestion = root->FindComponent<engine::Label>("Question/QuestionPanel/Text");
+  m_BtQuestionBet1 = root->FindComponent<engine::Button>("Question/QuestionPanel/BtnBet1");
+  m_BtQuestionBet2 = root->FindComponent<engine::Button>("Question/QuestionPanel/BtnBet2");
   if (m_BtQuestionBet1) m_BtQuestionBet1->on_click = [this] { OnQuestionBet1Click(); };
   if (m_BtQuestionBet2) m_BtQuestionBet2->on_click = [this] { OnQuestionBet2Click(); };
   if (m_QuestionGO) {
@@ -66,9 +67,14 @@ void SamController::BindQuestionWidgets() {
     m_QuestionGO->SetActive(false);
   }
   if (m_AnswerGO) m_AnswerGO->SetActive(false);
+  InitQuestions();
 }
 
-void SamController::InitQuestions() {
+SamQuestionPanel::~SamQuestionPanel() {
+  answer_hide_.Stop();
+}
+
+void SamQuestionPanel::InitQuestions() {
   SamQuestions::InitQuestions();
   // A bet is kept in memory only: leaving the table loses it (its gold stays paid).
   m_CurQuestionId = -1;
@@ -79,16 +85,16 @@ void SamController::InitQuestions() {
   answer_hide_.Stop();
 }
 
-int SamController::GetBetRatio() const {
-  return SamQuestions::GetBetRatio(Singleton<PlayerRole>::Instance().GetGold(), m_Bet);
+int SamQuestionPanel::GetBetRatio() const {
+  return SamQuestions::GetBetRatio(Singleton<PlayerRole>::Instance().GetGold(), table_.bet());
 }
 
-int64_t SamController::QuestionBet(int which) const {
-  const int64_t small = static_cast<int64_t>(GetBetRatio()) * m_Bet;
+int64_t SamQuestionPanel::QuestionBet(int which) const {
+  const int64_t small = static_cast<int64_t>(GetBetRatio()) * table_.bet();
   return which == 0 ? small : SamQuestions::LARGE_BET_FACTOR * small;
 }
 
-void SamController::UpdateQuestion(float delta) {
+void SamQuestionPanel::Update(float delta) {
   m_TimeShowQuestion -= delta;
   if (m_TimeShowQuestion <= 0.f && m_bShowQuestion) {
     m_bShowQuestion = false;
@@ -101,12 +107,12 @@ void SamController::UpdateQuestion(float delta) {
   }
 }
 
-void SamController::ShowQuestion() {
-  if (TableState() != STATE_FIGHT_CARD || m_CurQuestionBetGold > 0 || !m_QuestionGO) return;
+void SamQuestionPanel::ShowQuestion() {
+  if (!table_.inPlay() || m_CurQuestionBetGold > 0 || !m_QuestionGO) return;
   m_bShowQuestion = true;
   m_TimeShowQuestion = kShowSeconds;
-  int id = engine::Random::Int(0, NUMBER_QUESTION);
-  while (id == m_CurQuestionId) id = engine::Random::Int(0, NUMBER_QUESTION);
+  int id = engine::Random::Int(0, SamQuestions::NUMBER_QUESTION);
+  while (id == m_CurQuestionId) id = engine::Random::Int(0, SamQuestions::NUMBER_QUESTION);
   m_CurQuestionId = id;
   if (m_LBQuestion) m_LBQuestion->SetText(SamQuestions::QuestionLabel(id));
   for (int b = 0; b < 2; ++b) {
@@ -120,15 +126,15 @@ void SamController::ShowQuestion() {
   SlideIn(m_QuestionGO, m_VecHideQuestion, m_VecShowQuestion);
 }
 
-void SamController::HideQuestion() {
-  if (TableState() == STATE_FIGHT_CARD) {
+void SamQuestionPanel::HideQuestion() {
+  if (table_.inPlay()) {
     m_bHideQuestion = true;
     m_TimeHideQuestion = kWaitSeconds;
   }
   if (m_QuestionGO && m_QuestionGO->active()) SlideOut(m_QuestionGO, m_VecHideQuestion);
 }
 
-void SamController::ForceHideQuestion() {
+void SamQuestionPanel::ForceHideQuestion() {
   m_bShowQuestion = m_bHideQuestion = false;
   m_TimeShowQuestion = m_TimeHideQuestion = 0.f;
   if (!m_QuestionGO) return;
@@ -137,15 +143,15 @@ void SamController::ForceHideQuestion() {
   m_QuestionGO->SetActive(false);
 }
 
-void SamController::OnQuestionBet1Click() {
+void SamQuestionPanel::OnQuestionBet1Click() {
   OnQuestionBet(0);
 }
 
-void SamController::OnQuestionBet2Click() {
+void SamQuestionPanel::OnQuestionBet2Click() {
   OnQuestionBet(1);
 }
 
-void SamController::OnQuestionBet(int which) {
+void SamQuestionPanel::OnQuestionBet(int which) {
   if (m_CurQuestionBetGold > 0 || m_CurQuestionId < 0) return;
   const int64_t bet = QuestionBet(which);
   // The wallet must cover the bet: a seat's gold stops at 0, so a bet it cannot pay in full
@@ -158,10 +164,7 @@ void SamController::OnQuestionBet(int which) {
     return;
   }
   m_CurQuestionBetGold = bet;
-  if (SamPlayer* local = Player(0)) {
-    local->UpdateGold(-bet);
-    local->UpdateUILabelGold();
-  }
+  table_.payLocal(-bet);
   for (int b = 0; b < 2; ++b) {
     if (engine::Node* chosen =
             m_QuestionGO ? m_QuestionGO->Find(std::string(kBetButtons[b]) + "/Chosen") : nullptr) {
@@ -171,25 +174,22 @@ void SamController::OnQuestionBet(int which) {
   if (m_bShowQuestion) m_TimeShowQuestion += kBetExtraSeconds;
 }
 
-bool SamController::CheckWinQuestionBet() const {
-  const MatchSeat* local = Seat(0);
-  if (!local) return false;
-  return SamQuestions::CheckWinQuestionBet(
-      m_CurQuestionId, std::span<const uint8_t>(Hand(0).data(), Hand(0).size()));
+bool SamQuestionPanel::CheckWinQuestionBet() const {
+  const CardList hand = table_.localHand();
+  return SamQuestions::CheckWinQuestionBet(m_CurQuestionId,
+                                           std::span<const uint8_t>(hand.data(), hand.size()));
 }
 
-void SamController::CalculateQuestionResult() {
-  if (m_CurQuestionBetGold > 0 && m_CurQuestionId >= 0 && m_CurQuestionId < NUMBER_QUESTION) {
+void SamQuestionPanel::CalculateQuestionResult() {
+  if (m_CurQuestionBetGold > 0 && m_CurQuestionId >= 0 &&
+      m_CurQuestionId < SamQuestions::NUMBER_QUESTION) {
     const int id = m_CurQuestionId;
     const bool correct = CheckWinQuestionBet();
     const int64_t win =
         correct ? SamQuestions::Payout(SamQuestions::Get(id).m_QuestionRatio, m_CurQuestionBetGold)
                 : 0;
-    DelayAction(kAnswerDelay, [this, correct, id, win] {
-      if (SamPlayer* local = Player(0)) {
-        local->UpdateGold(win);
-        local->UpdateUILabelGold();
-      }
+    table_.delay(kAnswerDelay, [this, correct, id, win] {
+      table_.payLocal(win);
       ShowAnswer(correct, id, win);
     });
   }
@@ -197,7 +197,7 @@ void SamController::CalculateQuestionResult() {
   m_CurQuestionId = -1;
 }
 
-void SamController::ShowAnswer(bool correct, int questionId, int64_t gold) {
+void SamQuestionPanel::ShowAnswer(bool correct, int questionId, int64_t gold) {
   if (!m_AnswerGO) return;
   if (engine::Node* sign = m_AnswerGO->Find("Correct")) sign->SetActive(correct);
   if (engine::Node* sign = m_AnswerGO->Find("Wrong")) sign->SetActive(!correct);
@@ -219,26 +219,22 @@ void SamController::ShowAnswer(bool correct, int questionId, int64_t gold) {
   answer_hide_.Stop();
   engine::Node* panel = m_AnswerGO;
   const engine::Vec2 hidden = m_VecHideQuestion;
-  answer_hide_ = DelayAction(correct ? kAnswerHoldCorrect : kAnswerHoldWrong,
-                             [panel, hidden] { SlideOut(panel, hidden); });
+  answer_hide_ = table_.delay(correct ? kAnswerHoldCorrect : kAnswerHoldWrong,
+                              [panel, hidden] { SlideOut(panel, hidden); });
 }
 
-void SamController::OnFinishDealCard() {
+void SamQuestionPanel::OnDeal() {
   question_bet_at_deal_ = m_CurQuestionBetGold > 0;
   CalculateQuestionResult();
 }
 
-void SamController::OnOpenNotifySam() {
+void SamQuestionPanel::OnPlayOpens() {
   const float wait =
       question_bet_at_deal_ ? kFirstAfterBet : kFirstAfterDeal + engine::Random::Real(0.f, 2.f);
-  DelayAction(wait, [this] { ShowQuestion(); });
+  table_.delay(wait, [this] { ShowQuestion(); });
 }
 
-void SamController::OnShowCardRemain() {
-  ForceHideQuestion();
-}
-
-nlohmann::json SamController::DumpQuestion() const {
+nlohmann::json SamQuestionPanel::Dump() const {
   return {{"id", m_CurQuestionId},
           {"bet_gold", m_CurQuestionBetGold},
           {"showing", m_bShowQuestion},
