@@ -1,6 +1,8 @@
 #include "match/match_seat.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
@@ -13,6 +15,8 @@ MatchSeat::MatchSeat(engine::Node* parent, engine::Node* view, int seat) : m_Sea
   m_TimeBar = m_TimeBarGO ? m_TimeBarGO->Get<engine::Sprite>() : nullptr;
   m_DotGO = m_Transform->Find("TimeBar/Dot");
   m_WinnerGO = m_Transform->Find("WinnerMark");
+  m_SamMarkGO = m_Transform->Find("SamMark");
+  m_SecondsLabel = m_Transform->FindComponent<engine::Label>("TimeBar/Seconds");
   m_NameLabel = m_Transform->FindComponent<engine::Label>("Name/Label");
   m_AvatarSprite = m_Transform->FindComponent<engine::Sprite>("Avatar/Image");
   ClearTimeBar();
@@ -38,6 +42,14 @@ void MatchSeat::StartBet(float length) {
   dot_blinking_ = false;
 }
 
+void MatchSeat::SetSamMark(bool shown) {
+  if (m_SamMarkGO && m_SamMarkGO->active() != shown) m_SamMarkGO->SetActive(shown);
+}
+
+bool MatchSeat::SamMarkShown() const {
+  return m_SamMarkGO && m_SamMarkGO->active();
+}
+
 bool MatchSeat::TimeBarShown() const {
   return m_TimeBarGO && m_TimeBarGO->active();
 }
@@ -51,6 +63,11 @@ void MatchSeat::Update(float delta) {
     const float green = m_TimePass < half ? 1.f : (m_TimeBet - m_TimePass) / half;
     m_TimeBarGO->color = {std::clamp(red, 0.f, 1.f), std::clamp(green, 0.f, 1.f), 0.f, 1.f};
     m_TimePass += delta;
+    if (m_SecondsLabel) {
+      const int left = static_cast<int>(std::ceil(std::max(0.f, m_TimeBet - m_TimePass)));
+      m_SecondsLabel->node()->SetActive(left > 0);
+      m_SecondsLabel->SetText(std::to_string(left));
+    }
   } else if (!dot_blinking_ && m_DotGO) {
     dot_blinking_ = true;
     if (m_TimeBar) m_TimeBar->fill_amount = 0.f;

@@ -40,6 +40,9 @@ class MatchSeat : public BaseObject {
   bool TimeBarShown() const;
 
   void SetWinner(bool shown);
+  // The lasting mark of the seat that announced Sâm, for the whole announced match.
+  void SetSamMark(bool shown);
+  bool SamMarkShown() const;
   void ShowIdentity(const std::string& name, int avatarId);
 
  protected:
@@ -47,6 +50,8 @@ class MatchSeat : public BaseObject {
   engine::Sprite* m_TimeBar = nullptr;
   engine::Node* m_DotGO = nullptr;
   engine::Node* m_WinnerGO = nullptr;
+  engine::Node* m_SamMarkGO = nullptr;
+  engine::Label* m_SecondsLabel = nullptr;  // the timer's seconds left, in numbers
   engine::Label* m_NameLabel = nullptr;
   engine::Sprite* m_AvatarSprite = nullptr;
 

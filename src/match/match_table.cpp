@@ -230,8 +230,12 @@ void MatchTable::SlideSeat(int seat, engine::Vec2 target, float seconds,
 // ------------------------------------------------------------------ per frame
 
 void MatchTable::UpdateMatch(float delta) {
-  for (auto& seat : m_Players) {
-    if (seat) seat->Update(delta);
+  for (int s = 0; s < MAX_PLAYER; ++s) {
+    if (!m_Players[s]) continue;
+    m_Players[s]->Update(delta);
+    // Read from the state each frame, so a resumed announced match shows it too.
+    m_Players[s]->SetSamMark(state_.m_MatchMode == MATCH_NOTIFY_SAM &&
+                             state_.m_PlayerIdNotifySam == s);
   }
   if (m_GameState == states_.NOTIFY_SAM) {
     UpdateNotifySam(delta);
