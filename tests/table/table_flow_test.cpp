@@ -633,7 +633,7 @@ TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   EXPECT_EQ(t.State().m_FightTurn, 1);
   Advance(0.3);
   ASSERT_EQ(t.FightViews().size(), 1u);
-  EXPECT_EQ(t.FightViews()[0]->m_Transform->position, (engine::Vec2{-140.f, -100.f}));
+  EXPECT_EQ(t.FightViews()[0]->m_Transform->position, (engine::Vec2{-140.f, -70.f}));
   EXPECT_FLOAT_EQ(t.FightViews()[0]->m_Transform->scale.x, 0.86f);
   for (size_t i = 0; i < t.HandViews().size(); ++i) {
     EXPECT_FLOAT_EQ(t.HandViews()[i]->m_Transform->position.x, -380.f + 88.f * i);

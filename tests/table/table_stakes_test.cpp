@@ -311,8 +311,8 @@ TEST_F(TableStakesTest, AModeChangeRemovesOrAddsSeatsAndReplacesEveryBot) {
     EXPECT_FALSE(t.m_BtnStart->node()->active());
     Advance(0.2);
     EXPECT_TRUE(t.m_BtnStart->node()->active());
-    // With one bot the played cards sit nearer the middle.
-    const std::array<float, 4> solo{30.f, 0.f, -20.f, 0.f}, flat{0.f, 0.f, 0.f, 0.f};
+    // With one bot the top seat's played cards sit nearer the middle.
+    const std::array<float, 4> solo{0.f, 0.f, -20.f, 0.f}, flat{0.f, 0.f, 0.f, 0.f};
     const std::array<float, 4>& offset = c.to == Config::MODE_SOLO ? solo : flat;
     for (int s = 0; s < 4; ++s) {
       EXPECT_EQ(t.FightPosition(s, 0).y, SamConfig::Layout().seats[s].fight.y + offset[s]) << s;
