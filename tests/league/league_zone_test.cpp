@@ -124,7 +124,9 @@ TEST_F(LeagueZoneTest, AfterRoundTwentyNineTheDoneBlockShowsAndNoCombatButton) {
   Enter();
   EXPECT_FALSE(Zone().m_HappeningGO->active());
   EXPECT_TRUE(Zone().m_DoneGO->active());
-  for (const auto& path : Dump()["clickable"]) {
+  // The dump is kept: a range over a member of a temporary would read freed memory.
+  const auto dump = Dump();
+  for (const auto& path : dump["clickable"]) {
     const std::string p = path;
     EXPECT_EQ(p.find("BtnCombat"), std::string::npos) << p;
   }
