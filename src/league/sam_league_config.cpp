@@ -12,10 +12,8 @@ const TableLayout& SamLeagueConfig::Layout() {
     l.seats[2] = {{0, 266}, {0, 780},   {-40, 262}, {110, 262},
                   {0, 150}, {-40, 160}, {70, 370},  {-140, 84}};
     // The two seats a league hand never fills keep places off the table.
-    l.seats[1] = {{1070, 20}, {1070, 20}, {1070, 20}, {1070, 20},
-                  {1070, 20}, {1070, 20}, {1070, 20}, {1070, 20}};
-    l.seats[3] = {{-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20},
-                  {-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20}};
+    l.seats[1] = SeatPlaces::OffTable(1070.f);
+    l.seats[3] = SeatPlaces::OffTable(-1070.f);
     l.seat_scale = {0.92f, 1.f, 0.828f, 1.f};
     l.stack_scale = {0.78f, 0.78f, 0.78f, 0.78f};
     l.fight_scale = {0.9f, 1.f, 0.8f, 1.f};

@@ -26,6 +26,12 @@ struct SeatPlaces {
   engine::Vec2 status;      // the status slot ("Bỏ lượt", "BÁO 1", "BÁO SÂM", "HỦY SÂM")
   engine::Vec2 gold_label;  // where the gold labels start
   engine::Vec2 fight;       // the first card the seat plays on the table
+
+  // A seat the mode never fills: every place off the table, at `x` beside it.
+  static SeatPlaces OffTable(float x) {
+    const engine::Vec2 p{x, 20.f};
+    return {p, p, p, p, p, p, p, p};
+  }
 };
 
 struct TableLayout {

@@ -12,10 +12,8 @@ const TableLayout& Sam_CL_Config::Layout() {
     l.seats[2] = {{0, 270}, {0, 780},   {-40, 262}, {110, 262},
                   {0, 150}, {-40, 160}, {70, 370},  {-140, 140}};
     // The two seats the tower never fills keep places off the table.
-    l.seats[1] = {{1070, 20}, {1070, 20}, {1070, 20}, {1070, 20},
-                  {1070, 20}, {1070, 20}, {1070, 20}, {1070, 20}};
-    l.seats[3] = {{-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20},
-                  {-1070, 20}, {-1070, 20}, {-1070, 20}, {-1070, 20}};
+    l.seats[1] = SeatPlaces::OffTable(1070.f);
+    l.seats[3] = SeatPlaces::OffTable(-1070.f);
     l.seat_scale = {0.94f, 0.94f, 0.94f, 0.94f};
     l.stack_scale = {0.86f, 0.86f, 0.86f, 0.86f};
     l.fight_scale = {0.9f, 0.9f, 0.9f, 0.9f};
