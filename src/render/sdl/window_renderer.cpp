@@ -54,6 +54,7 @@ class WindowRenderer final : public Renderer {
   }
   ~WindowRenderer() override {
     drawer_.reset();
+    if (canvas_) SDL_DestroyTexture(canvas_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,15 +72,27 @@ class WindowRenderer final : public Renderer {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
     int w = 0, h = 0;
     OutputSize(w, h);
+    // Frames are drawn into a kept canvas, only where they changed, and the canvas is copied to
+    // the window: a countdown ticking redraws its label, not the whole screen.
+    if (!KeepCanvas(w, h) || lost_) drawer_->Invalidate();
+    lost_ = false;
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
     drawer_->SetViewport(canvas_w_, canvas_h_, w, h);
     drawer_->Draw(list);
+    if (canvas_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      // The window shows the canvas already: nothing to present.
+      if (!drawer_->drew()) return;
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
   }
 
   void ToggleFullscreen() override {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    damaged_ = true;
+    Damage();
   }
 
   std::optional<WindowGeometry> Geometry() const override {
@@ -110,6 +123,30 @@ class WindowRenderer final : public Renderer {
   }
 
  private:
+  void Damage() { damaged_ = lost_ = true; }
+
+  // A canvas texture of the output's size; false when it had to be made anew (or cannot be
+  // made: the renderer draws straight to the window then, whole frames).
+  bool KeepCanvas(int w, int h) {
+    if (canvas_ && canvas_pw_ == w && canvas_ph_ == h) return true;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    SDL_RendererInfo info{};
+    if (!no_canvas_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) && w > 0 && h > 0) {
+      canvas_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (canvas_) {
+      SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    }
+    canvas_pw_ = w;
+    canvas_ph_ = h;
+    drawer_->SetKeepsCanvas(canvas_ != nullptr);
+    return false;
+  }
+
   // The place and size to come back to: those of the plain window, not of full screen or of a
   // minimised or maximised one.
   void NoteWindowed() {
@@ -128,6 +165,10 @@ class WindowRenderer final : public Renderer {
       case SDL_QUIT:
         out.push_back(InputEvent(InputEvent::Kind::kQuit));
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        Damage();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -138,11 +179,11 @@ class WindowRenderer final : public Renderer {
             out.push_back(InputEvent(InputEvent::Kind::kResume));
             break;
           case SDL_WINDOWEVENT_RESTORED:
-            damaged_ = true;
+            Damage();
             out.push_back(InputEvent(InputEvent::Kind::kResume));
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            damaged_ = true;
+            Damage();
             NoteWindowed();
             out.push_back(InputEvent(InputEvent::Kind::kResize));
             break;
@@ -152,7 +193,7 @@ class WindowRenderer final : public Renderer {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_MAXIMIZED:
-            damaged_ = true;
+            Damage();
             break;
           default:
             break;
@@ -216,6 +257,11 @@ class WindowRenderer final : public Renderer {
   std::unique_ptr<SdlDrawer> drawer_;
   float canvas_w_ = 1280, canvas_h_ = 720;
   bool damaged_ = true;
+  bool lost_ = true;  // the canvas must be drawn whole
+  SDL_Texture* canvas_ = nullptr;
+  int canvas_pw_ = 0, canvas_ph_ = 0;
+  // SAMLOC_WHOLE_FRAMES=1: every frame drawn whole, straight to the window (to compare).
+  bool no_canvas_ = std::getenv("SAMLOC_WHOLE_FRAMES") != nullptr;
   WindowGeometry windowed_;
 };
 
