@@ -429,7 +429,6 @@ std::vector<SdlDrawer::Box> SdlDrawer::Damage(const std::vector<Drawn>& now) con
 
 void SdlDrawer::Draw(const DrawList& list) {
   ++frame_;
-  drew_ = true;
   if (SpriteFactory::Get().epoch() != factory_epoch_) {
     for (auto& [name, entry] : sprites_) {
       if (entry.texture) SDL_DestroyTexture(entry.texture);
@@ -484,7 +483,9 @@ void SdlDrawer::Draw(const DrawList& list) {
     drawn_w_ = out_w_, drawn_h_ = out_h_;
   }
 
+  drawn_rects_.clear();
   if (whole) {
+    drawn_rects_.push_back({0, 0, out_w_, out_h_});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     bool clipped = false;
@@ -498,9 +499,9 @@ void SdlDrawer::Draw(const DrawList& list) {
       DrawOne(item, texts_now_[n]);
     }
   } else {
-    drew_ = !damage.empty();
     for (const Box& box : damage) {
       const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      drawn_rects_.push_back(r);
       SDL_RenderSetClipRect(renderer_, &r);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

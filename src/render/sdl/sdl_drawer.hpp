@@ -41,8 +41,9 @@ class SdlDrawer {
   void SetKeepsCanvas(bool keeps) { keeps_canvas_ = keeps; }
   // The canvas lost its pixels (a new texture, exposed window): the next Draw draws them all.
   void Invalidate() { drawn_.clear(); }
-  // Whether the last Draw changed any pixel.
-  bool drew() const { return drew_; }
+  // Whether the last Draw changed any pixel, and where (output pixels).
+  bool drew() const { return !drawn_rects_.empty(); }
+  const std::vector<SDL_Rect>& drawn_rects() const { return drawn_rects_; }
   // The surface behind a software renderer: pre-scaled sprites are then blended onto it
   // directly, which is several times faster than SDL's per-pixel blitter.
   void SetDirectTarget(SDL_Surface* surface) { target_ = surface; }
@@ -117,7 +118,7 @@ class SdlDrawer {
   std::unordered_set<std::string> asked_before_, asked_now_;
   SDL_Surface* target_ = nullptr;
   bool keeps_canvas_ = false;
-  bool drew_ = false;
+  std::vector<SDL_Rect> drawn_rects_;
   // Stretched SDL copies clip inexactly on this renderer (its software one).
   bool inexact_clip_ = false;
   std::vector<Drawn> drawn_, now_;
