@@ -12,6 +12,7 @@
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
 #include "table/sam_question_panel.hpp"
+#include "table/sam_result_board.hpp"
 #include "table/sam_settlement.hpp"
 
 class TableBetOptionController;
@@ -20,7 +21,7 @@ class TableBetOptionController;
 // match itself is MatchTable's; this mode supplies its seats (SamPlayer), its screen, its deal
 // choice (the controlled deal of the first deals of a day and after matches without a two), the
 // gold check at the start, the payment of blocks and the ends of its matches: the settlement,
-// the results at the seats and on the results board with its double-gold offer, and the
+// the results at the seats, the results board (SamResultBoard) and the double-gold video, and the
 // interstitial cadence. Around the match: the stake and the seating mode with their dialog,
 // bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
 // (building, dealing, blocks), sam_controller_result.cpp, sam_controller_seats.cpp and
@@ -56,14 +57,8 @@ class SamController final : public MatchTable {
 
   static constexpr const char* TEXT_NOT_ENOUGH_GOLD = SamQuestionPanel::TEXT_NOT_ENOUGH_GOLD;
 
-  // The double-gold offer on the results board: the local winner's gain within these bounds,
-  // from the second launch of the application on.
-  static constexpr int64_t X2_GOLD_MIN = 10000;
-  static constexpr int64_t X2_GOLD_MAX = 500000;
   // Every this many closed boards an interstitial is shown.
   static constexpr int ADS_EVERY_BOARDS = 3;
-  // The demo player looks at the results board this long before closing it.
-  static constexpr float AUTOPLAY_BOARD_LOOK = 1.5f;
 
   int m_Bet = 1000;
   // The table mode (MODE_SOLO, MODE_3PLAYER, MODE_FULL): the seats, and the layout with them.
@@ -81,30 +76,8 @@ class SamController final : public MatchTable {
   std::array<engine::Node*, MAX_PLAYER> m_LoseLabelGO{};
   std::array<engine::Sprite*, MAX_PLAYER> m_ResultSpr{};
 
-  // ---- settlement and the results board
-  int64_t m_x2Gold = 0;
-  int m_x2BonusDiamond = 0;
-  // The last rewarded video's result, as it was handled: 0 none, 1 not watched to the end,
-  // 2 failed to load, 3 watched.
-  int m_VideoFinishStatus = 0;
-  engine::Node* m_BoardResultGO = nullptr;
-  engine::Button* m_BtnCloseBoard = nullptr;
-  engine::Button* m_BtnContinueBoard = nullptr;
-  // What the board shows, row by row (rank 0 first; seat -1 for a hidden row).
-  struct BoardRow {
-    int seat = -1;
-    int64_t change = 0;
-    std::string sprite;
-    bool offer = false;
-  };
-  std::array<BoardRow, MAX_PLAYER> m_BoardRows;
-  std::vector<std::unique_ptr<CardView>> m_ListCardBoard;
-  // The board's template layout for four rows, read once: it shrinks to the seats of a match.
-  struct BoardFrame {
-    float base_height = 0.f, glow_y = 0.f, continue_y = 0.f;
-    std::array<float, MAX_PLAYER> row_y{};
-  };
-  BoardFrame m_BoardFrame;
+  // ---- the results board
+  SamResultBoard& Board() const { return *board_; }
 
   // ---- the stake dialog
   engine::Node* m_BaseTableBetOptionGO = nullptr;
@@ -167,14 +140,14 @@ class SamController final : public MatchTable {
   void ShowResult(float delay);
   // The results board, then the table cleared behind it.
   void ShowBoardResult(float delay);
-  void OnCloseBoardResult();
   // Counts the closed board and shows an interstitial every third one (never on the first
   // launch).
   void ShowAds(float delay);
+  // The double-gold button: a rewarded video, unless the last one's cool-down runs.
   void OnClaimx2Gold();
   // The video's outcome, handled on the frame after it arrived.
   void OnProcessRewarded(RewardedVideoRequest::Result result);
-  bool BoardShown() const;
+  bool BoardShown() const { return board_ && board_->Shown(); }
 
   SamPlayer* Player(int seat) const { return static_cast<SamPlayer*>(Seat(seat)); }
 
@@ -206,7 +179,8 @@ class SamController final : public MatchTable {
 
  private:
   void BindClassicWidgets();
-  void BindBoardWidgets();
+  void BindBoard();
+  void OnBoardClosed();
   void ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start, float hideAfter);
   void HideGoldLabels();
   bool AnyGoldChange() const;
@@ -218,11 +192,6 @@ class SamController final : public MatchTable {
   void ApplySettlement(const SamSettlement::Result& result);
   void FinishSettlement(float cardsDelay, float resultDelay, float boardDelay);
   SamSettlement::SeatOutcome Outcome(int seat) const;
-  void FillBoardRow(int rank, int seat);
-  // Sizes the board to `rows` rows, keeping their spacing and the frame's margins.
-  void FitBoardToRows(int rows);
-  void DestroyBoardCards();
-  void UpdateAutoplayBoard(float delta);
   // After a match: broke bots leave, the stake is corrected when the wallet no longer affords it.
   void ReplaceBrokeBots();
   // The aid gift when it is due; whether it was given.
@@ -233,7 +202,7 @@ class SamController final : public MatchTable {
   // less than its change); the results and the board show these.
   std::array<int64_t, MAX_PLAYER> m_GoldMoved{};
   RewardedVideoRequest m_Video;
-  float autoplay_board_ = 0.f;
+  std::unique_ptr<SamResultBoard> board_;
 
   // The pending hide of each gold label (win labels, then loss labels), so that a newer label
   // on the same seat is not hidden by an older one's timer.

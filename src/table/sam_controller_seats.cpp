@@ -125,7 +125,7 @@ void SamController::ReplaceBrokeBots() {
 }
 
 void SamController::OnPrepareNewMatch() {
-  DestroyBoardCards();
+  if (board_) board_->DestroyCards();
   ReplaceBrokeBots();
   if (!CanAfford(m_Bet)) {
     CorrectionBet();

@@ -96,7 +96,7 @@ class TableGoldTest : public table_test::TableTest {
         settled = true;
       }
       if (settled && t.BoardShown()) {
-        for (const SamController::BoardRow& row : t.m_BoardRows) {
+        for (const SamResultBoard::Row& row : t.Board().Rows()) {
           if (row.seat < 0) continue;
           const int64_t moved = after[row.seat] - before[row.seat];
           if (row.change != moved) {
@@ -106,7 +106,7 @@ class TableGoldTest : public table_test::TableTest {
               << t.State().m_WinnerSpecial << " before " << before[0] << "," << before[1] << ","
               << before[2] << " after " << after[0] << "," << after[1] << "," << after[2] << " now "
               << Golds()[0] << " rows";
-            for (const auto& r : t.m_BoardRows) d << " " << r.seat << ":" << r.change;
+            for (const auto& r : t.Board().Rows()) d << " " << r.seat << ":" << r.change;
             d << " time " << app().game_time() << "]";
             return where.str() + "the board shows " + std::to_string(row.change) + " for seat " +
                    std::to_string(row.seat) + ", whose gold moved " + std::to_string(moved) +

@@ -208,7 +208,7 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(t.BoardShown());
-  t.m_BtnCloseBoard->Click();
+  t.Board().CloseButton()->Click();
   Step(2.5);
   ASSERT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
 
@@ -245,7 +245,7 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(table().BoardShown());
-  table().m_BtnCloseBoard->Click();
+  table().Board().CloseButton()->Click();
   Step(2.5);
   ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   table().OnChooseTableBetBtn();

@@ -178,7 +178,7 @@ TEST_F(TableStakesTest, BotsBelowTwentyStakesLeaveAfterTheMatchOthersKeepTheirPu
   t.Player(1)->g_lGold = 19999;
   t.Player(3)->g_lGold = 20000;
   const std::string name3 = t.Player(3)->g_Name;
-  t.m_BtnCloseBoard->Click();
+  t.Board().CloseButton()->Click();
   Advance(0.3);
   EXPECT_GT(t.Player(1)->m_Transform->position.x, SamConfig::Layout().seats[1].waiting.x + 100.f);
   EXPECT_EQ(t.Player(3)->m_Transform->position, SamConfig::Layout().seats[3].waiting);
@@ -203,7 +203,7 @@ TEST_F(TableStakesTest, AfterAMatchTheWalletThatNoLongerAffordsTheStakeIsCorrect
   Play({15});
   EXPECT_EQ(role().GetGold(), 0);
   Advance(7.1);
-  t.m_BtnCloseBoard->Click();
+  t.Board().CloseButton()->Click();
   EXPECT_EQ(t.m_Bet, 1000);
   EXPECT_EQ(role().GetTableBet(Config::GAME_ID_SAM), 1000);
   EXPECT_EQ(role().GetGold(), 20000);
