@@ -17,6 +17,25 @@
 
 class TableBetOptionController;
 
+// The classic screen's own widgets, found by name under the table node. A base of the controller
+// rather than a member, so that its code names them directly; others read them through
+// SamController::ClassicWidgets().
+struct SamTableWidgets {
+  static constexpr int SEATS = 4;
+  engine::Node* m_TableNormalGO = nullptr;
+  engine::Node* m_TableVipGO = nullptr;
+  engine::Label* m_LBBetInfo = nullptr;
+  engine::Node* m_SprGoldBetInfo = nullptr;
+  engine::Label* m_LBTableInfo = nullptr;
+  engine::Node* m_BtnChooseTableBet = nullptr;
+  std::array<engine::Node*, SEATS> m_WinLabelGO{};
+  std::array<engine::Node*, SEATS> m_LoseLabelGO{};
+  std::array<engine::Sprite*, SEATS> m_ResultSpr{};
+  // The stake dialog's node and its confirm button (the dialog is TableBetOptionController).
+  engine::Node* m_BaseTableBetOptionGO = nullptr;
+  engine::Button* m_BtnChooseTableBetOk = nullptr;
+};
+
 // The classic table: the local player against one, two or three bots for gold at a stake. The
 // match itself is MatchTable's; this mode supplies its seats (SamPlayer), its screen, its deal
 // choice (the controlled deal of the first deals of a day and after matches without a two), the
@@ -26,8 +45,9 @@ class TableBetOptionController;
 // bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
 // (building, dealing, blocks), sam_controller_result.cpp, sam_controller_seats.cpp and
 // sam_controller_save.cpp; the side questions are SamQuestionPanel's.
-class SamController final : public MatchTable {
+class SamController final : public MatchTable, private SamTableWidgets {
  public:
+  static_assert(SamTableWidgets::SEATS == MAX_PLAYER);
   static constexpr int STATE_INIT = 1;
   static constexpr int STATE_NEW_MATCH = 2;
   static constexpr int STATE_DEAL_CARD = 3;
@@ -60,32 +80,21 @@ class SamController final : public MatchTable {
   // Every this many closed boards an interstitial is shown.
   static constexpr int ADS_EVERY_BOARDS = 3;
 
-  int m_Bet = 1000;
+  // ---- what the table is at
+  int Bet() const { return m_Bet; }
   // The table mode (MODE_SOLO, MODE_3PLAYER, MODE_FULL): the seats, and the layout with them.
-  int m_Mode = 3;
+  int Mode() const { return m_Mode; }
   // Consecutive matches in which the local player was dealt no two but the two of spades; two
   // or more ask for the controlled deal.
-  int m_CountMatchNotCardTwo = 0;
-  engine::Node* m_TableNormalGO = nullptr;
-  engine::Node* m_TableVipGO = nullptr;
-  engine::Label* m_LBBetInfo = nullptr;
-  engine::Node* m_SprGoldBetInfo = nullptr;
-  engine::Label* m_LBTableInfo = nullptr;
-  engine::Node* m_BtnChooseTableBet = nullptr;
-  std::array<engine::Node*, MAX_PLAYER> m_WinLabelGO{};
-  std::array<engine::Node*, MAX_PLAYER> m_LoseLabelGO{};
-  std::array<engine::Sprite*, MAX_PLAYER> m_ResultSpr{};
+  int CountMatchNotCardTwo() const { return m_CountMatchNotCardTwo; }
+  // For tests of the deal choice: the streak as if `matches` had gone by without a two.
+  void SetNoTwoStreak(int matches) { m_CountMatchNotCardTwo = matches; }
+  // The classic screen's own widgets (read-only; the shared ones are Widgets()).
+  const SamTableWidgets& ClassicWidgets() const { return *this; }
 
-  // ---- the results board
+  // ---- its components
   SamResultBoard& Board() const { return *board_; }
-
-  // ---- the stake dialog
-  engine::Node* m_BaseTableBetOptionGO = nullptr;
-  engine::Button* m_BtnChooseTableBetOk = nullptr;
-  std::unique_ptr<TableBetOptionController> m_TableBetOption;
-
-  // ---- side questions
-  std::unique_ptr<SamQuestionPanel> m_Question;
+  TableBetOptionController& BetDialog() const { return *m_TableBetOption; }
   SamQuestionPanel& Question() const { return *m_Question; }
 
   SamController();
@@ -114,6 +123,9 @@ class SamController final : public MatchTable {
   void CreatePlayers();
   void CreatePlayer(int seat, bool visible);
   void UpdateTableBetInfoUI();
+  // The table at the stake `bet`: its name, look and bet label, and the stake stored as the
+  // player's.
+  void ChangeBet(int bet);
   static std::string GetTableName(int bet);
   bool CanAfford(int bet) const;
   // A bot seat slides off; once off, a mode change removes the seats the mode does not use.
@@ -131,7 +143,7 @@ class SamController final : public MatchTable {
     int loser = -1;
     int64_t amount = 0;
   };
-  std::vector<BlockPayment> m_BlockPayments;
+  const std::vector<BlockPayment>& BlockPayments() const { return m_BlockPayments; }
 
   // ---- settlement and results
   // Ranks the seats by their gold change (0 the best).
@@ -201,8 +213,14 @@ class SamController final : public MatchTable {
   // What each seat's gold really moved by in the last settlement (a loser short of gold pays
   // less than its change); the results and the board show these.
   std::array<int64_t, MAX_PLAYER> m_GoldMoved{};
+  int m_Bet = 1000;
+  int m_Mode = 3;
+  int m_CountMatchNotCardTwo = 0;
+  std::vector<BlockPayment> m_BlockPayments;
   RewardedVideoRequest m_Video;
   std::unique_ptr<SamResultBoard> board_;
+  std::unique_ptr<TableBetOptionController> m_TableBetOption;
+  std::unique_ptr<SamQuestionPanel> m_Question;
 
   // The pending hide of each gold label (win labels, then loss labels), so that a newer label
   // on the same seat is not hidden by an older one's timer.

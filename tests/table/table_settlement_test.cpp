@@ -62,7 +62,7 @@ class TableSettlementTest : public table_test::TableTest {
     return {cards, marked};
   }
   std::string SeatResult(int seat) {
-    engine::Sprite* spr = table().m_ResultSpr[seat];
+    engine::Sprite* spr = table().ClassicWidgets().m_ResultSpr[seat];
     return spr->node()->active() ? spr->sprite_name : "";
   }
   // A normal match from `hands` in which `winner` leads its last card `last`.
@@ -132,10 +132,11 @@ TEST_F(TableSettlementTest, NormalFinishesPayTheirSurchargesToTheSeatsAndTheWall
     for (int s = 0; s < 4; ++s) {
       EXPECT_EQ(SeatResult(s), c.sprites[s]) << "seat " << s;
       const bool win = c.stakes[s] > 0, loss = c.stakes[s] < 0;
-      EXPECT_EQ(t.m_WinLabelGO[s]->active(), win) << s;
-      EXPECT_EQ(t.m_LoseLabelGO[s]->active(), loss) << s;
+      EXPECT_EQ(t.ClassicWidgets().m_WinLabelGO[s]->active(), win) << s;
+      EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[s]->active(), loss) << s;
       if (win || loss) {
-        engine::Node* label = (win ? t.m_WinLabelGO : t.m_LoseLabelGO)[s];
+        engine::Node* label =
+            (win ? t.ClassicWidgets().m_WinLabelGO : t.ClassicWidgets().m_LoseLabelGO)[s];
         EXPECT_EQ(label->Get<engine::Label>()->text(),
                   (win ? "+" : "-") + std::to_string(std::abs(c.stakes[s])) + ".000");
         // Seats 0 and 2 start right of their 200-wide result stamp's overhang over 100.
@@ -172,7 +173,7 @@ TEST_F(TableSettlementTest, TheWarnedWinnersPayerLosesEverybodysShareAndShowsDen
   EXPECT_EQ(SeatResult(2), "txt_denlang");
   EXPECT_EQ(SeatResult(0), "");
   EXPECT_EQ(SeatResult(3), "");
-  EXPECT_FALSE(t.m_LoseLabelGO[0]->active());
+  EXPECT_FALSE(t.ClassicWidgets().m_LoseLabelGO[0]->active());
   Advance(4);
   // Ranks: the winner, the two who pay nothing, the payer last with its cards shown.
   ASSERT_TRUE(t.BoardShown());
@@ -212,10 +213,10 @@ TEST_F(TableSettlementTest, InstantWinAgainstTwoBotsTakesTwentyStakesPlusTheirTw
   // Cards after 0.75 s, the banner 0.9 s later; the board after 8 s.
   Advance(0.8);
   EXPECT_EQ(t.ShowViews().size(), 30u);
-  EXPECT_FALSE(t.m_BannerGO->active());
+  EXPECT_FALSE(t.Widgets().m_BannerGO->active());
   Advance(1.0);
-  EXPECT_TRUE(t.m_BannerGO->active());
-  EXPECT_EQ(t.m_BannerGO->Get<engine::Sprite>()->sprite_name, "txt_special_sanhrong");
+  EXPECT_TRUE(t.Widgets().m_BannerGO->active());
+  EXPECT_EQ(t.Widgets().m_BannerGO->Get<engine::Sprite>()->sprite_name, "txt_special_sanhrong");
   Advance(6.0);
   EXPECT_FALSE(t.BoardShown());
   Advance(0.5);
@@ -259,7 +260,7 @@ TEST_F(TableSettlementTest, TiedLosersTakeTheRanksTheExchangeSortLeaves) {
   EXPECT_TRUE(t.ShowViews().empty());
   EXPECT_EQ(CardProblem(t), "");
   CloseBoard();
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
   EXPECT_TRUE(t.Board().CardViews().empty());
 }
 
@@ -277,7 +278,7 @@ TEST_F(TableSettlementTest, ALoserShortOfGoldEndsAtZeroTheWinnerIsPaidInFull) {
   EXPECT_EQ(after[1] - before[1], 22000);
   // What the board and the label show is what the wallet lost.
   Advance(3.1);
-  EXPECT_EQ(t.m_LoseLabelGO[0]->Get<engine::Label>()->text(), "-16.000");
+  EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[0]->Get<engine::Label>()->text(), "-16.000");
   Advance(4);
   EXPECT_EQ(RowGold(3), "-16.000");
   EXPECT_EQ(RowSprite(3), "txt_thuacong");
@@ -420,7 +421,7 @@ TEST_F(TableOfferTest, OfferedOnlyToTheLocalWinnerOfTenThousandToHalfAMillionAft
     platform::Prefs::SetInt("tb_sam", c.bet);
     EnterLaunched(c.launches, Config::MODE_FULL);
     SamController& t = table();
-    ASSERT_EQ(t.m_Bet, c.bet);
+    ASSERT_EQ(t.Bet(), c.bet);
     EXPECT_EQ(t.Board().OfferGold(), 0) << "a table entered afresh offers nothing";
     std::array<std::vector<uint8_t>, 4> hands{
         {{2, 3, 4}, {18, 19, 20, 21, 22}, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, {41}}};
@@ -462,9 +463,9 @@ TEST_F(TableOfferTest, TheBoardFitsItsSeatsShowsLossesInRedAndKeepsALongRowInsid
   EXPECT_TRUE(inside(button, frame));
   EXPECT_LE(button.top, Row(1)->WorldRect().bottom);
   // The loss in the table's red, the win in its gold.
-  EXPECT_EQ(Row(0)->Find("Gold/Label")->color, t.m_WinLabelGO[0]->color);
-  EXPECT_EQ(Row(1)->Find("Gold/Label")->color, t.m_LoseLabelGO[0]->color);
-  EXPECT_NE(t.m_WinLabelGO[0]->color, t.m_LoseLabelGO[0]->color);
+  EXPECT_EQ(Row(0)->Find("Gold/Label")->color, t.ClassicWidgets().m_WinLabelGO[0]->color);
+  EXPECT_EQ(Row(1)->Find("Gold/Label")->color, t.ClassicWidgets().m_LoseLabelGO[0]->color);
+  EXPECT_NE(t.ClassicWidgets().m_WinLabelGO[0]->color, t.ClassicWidgets().m_LoseLabelGO[0]->color);
   // Ten cards left: the row closes up and every card stays inside the row.
   ASSERT_EQ(RowCards(1).first.size(), 10u);
   for (const auto& v : t.Board().CardViews()) {
