@@ -32,6 +32,29 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+// The widgets every table screen has, found by name under the table node. A base of the table
+// rather than a member, so that the table's and the modes' code names them directly; others
+// read them through MatchTable::Widgets().
+struct MatchWidgets {
+  static constexpr int SEATS = 4;
+  engine::Button* m_BtnStart = nullptr;
+  engine::Button* m_BtnPass = nullptr;
+  engine::Node* m_HintArrow = nullptr;
+  engine::Button* m_BtnFight = nullptr;
+  engine::Button* m_BtnBackToLobby = nullptr;
+  engine::Button* m_BtCancelSam = nullptr;
+  engine::Button* m_BtNotifySam = nullptr;
+  engine::Node* m_NotifySamGO = nullptr;
+  engine::Label* m_LBNotifySamTime = nullptr;
+  engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
+  engine::Node* m_BannerGO = nullptr;
+  engine::Button* m_BtnHint = nullptr;
+  engine::Node* m_FocusGO = nullptr;    // the keyboard's focus over a hand card
+  engine::Node* m_KeyHelpGO = nullptr;  // the strip listing the keys
+  std::array<engine::Node*, SEATS> m_StatusGO{};
+  std::array<engine::Label*, SEATS> m_LBCardCount{};
+};
+
 // The match every table mode plays: the deal (plain or controlled) and its animation, the Sâm
 // announcement phase, turns, leads and follows, validation of every play, passes and rounds,
 // the twos and four-of-a-kinds fought and their blocks, the one-card warning, the bots' timing
@@ -39,9 +62,10 @@ class Sprite;
 // laying out of the remaining cards at the end. A mode (the classic table, the tower, the
 // league) derives from it and supplies its seats, its card views, its layout constants, its
 // state codes, its deal choice and its ends of match; everything else lives here once.
-class MatchTable {
+class MatchTable : protected MatchWidgets {
  public:
   static constexpr int MAX_PLAYER = 4;
+  static_assert(MatchWidgets::SEATS == MAX_PLAYER);
   static constexpr float MAX_TIME_BET = 10.f;
   static constexpr float MAX_TIME_NOTIFY_SAM = 10.f;
   static constexpr int MAX_CARD_PER_PLAYER = 10;
@@ -136,23 +160,8 @@ class MatchTable {
   // Seconds left before the bot whose turn it is acts.
   float BotThinkTime() const { return m_fTimeBotFight; }
 
-  // ---- widgets of the table screen (found by name under the table node)
-  engine::Button* m_BtnStart = nullptr;
-  engine::Button* m_BtnPass = nullptr;
-  engine::Node* m_HintArrow = nullptr;
-  engine::Button* m_BtnFight = nullptr;
-  engine::Button* m_BtnBackToLobby = nullptr;
-  engine::Button* m_BtCancelSam = nullptr;
-  engine::Button* m_BtNotifySam = nullptr;
-  engine::Node* m_NotifySamGO = nullptr;
-  engine::Label* m_LBNotifySamTime = nullptr;
-  engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
-  engine::Node* m_BannerGO = nullptr;
-  engine::Button* m_BtnHint = nullptr;
-  engine::Node* m_FocusGO = nullptr;    // the keyboard's focus over a hand card
-  engine::Node* m_KeyHelpGO = nullptr;  // the strip listing the keys
-  std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
-  std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};
+  // The shared widgets of the table screen (read-only; a mode's code names them directly).
+  const MatchWidgets& Widgets() const { return *this; }
 
   // ---- the frame step of the match: seat timers, the announcement phase, turns, autoplay
   void UpdateMatch(float delta);
@@ -228,6 +237,19 @@ class MatchTable {
   bool ShowHint();
   void SetKeyHelpShown(bool shown);
 
+  // ---- the chop ("chặt"): a flash and a stamp over a four of a kind that beat a two or a
+  // smaller four of a kind
+  static constexpr float CHOP_STAMP_IN = 0.22f;
+  static constexpr float CHOP_FLASH = 0.5f;
+  static constexpr float CHOP_HOLD = 1.4f;  // from the chop until the stamp fades
+  static constexpr float CHOP_FADE = 0.25f;
+  static constexpr float CHOP_STAMP_OFFSET = 78.f;  // from the middle of the cards
+  static constexpr const char* CHOP_TWO_SPRITE = "txt_chat_heo";
+  static constexpr const char* CHOP_FOUR_SPRITE = "txt_chat_tuquy";
+  // The effect's node (null when the mode's table has none) and whether it shows now.
+  engine::Node* ChopEffect() const { return chop_; }
+  bool ChopShown() const;
+
  protected:
   // ---- what a mode supplies (the mode hooks)
   // Where everything sits, read whenever something is placed (it may change with the mode).
@@ -273,7 +295,8 @@ class MatchTable {
   virtual void DumpSeat(int seat, nlohmann::json& out) const;
   // The mode's name in the headless dump ("sam").
   virtual const char* ModeName() const = 0;
-  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "win", "lose").
+  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "blockoverride", "win",
+  // "lose").
   virtual void PlaySound(const char* clip) const = 0;
   // Tells the local player why a fight is refused, as a toast.
   virtual void Toast(const std::string& text) const = 0;
@@ -318,6 +341,8 @@ class MatchTable {
   void FlyBotCardsToTable(int seat, std::span<const uint8_t> cards);
   // A resumed match's screen, from the state.
   void CreatePreMatch();
+  // The instant win's banner, beside the winner's remaining cards and clear of them.
+  void ShowSpecialBanner();
   void DestroyViews(std::vector<std::unique_ptr<CardView>>& views);
   void LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
                          std::span<const uint8_t> cards) const;
@@ -327,6 +352,10 @@ class MatchTable {
   void BindKeys();
   // Keeps the focus on a card of the hand and over it.
   void UpdateFocus();
+  void BindChop();
+  // Shows what `ev` chopped over the cards it laid, with its sound.
+  void ShowChop(const match::PlayEvent& ev);
+  void HideChop();
 
   int m_GameState = 0;
   States states_;
@@ -353,4 +382,6 @@ class MatchTable {
   bool autoplay_turn_started_ = false;
   int focus_ = -1;
   engine::Subscription keys_;
+  engine::Node* chop_ = nullptr;
+  engine::ActionHandle chop_hide_;
 };

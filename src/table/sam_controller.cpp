@@ -65,7 +65,7 @@ void SamController::Init() {
     return;
   }
   BindClassicWidgets();
-  BindBoardWidgets();
+  BindBoard();
   m_Question = std::make_unique<SamQuestionPanel>(
       m_Root, SamQuestionPanel::Table{[this] { return TableState() == STATE_FIGHT_CARD; },
                                       [this] { return m_Bet; }, [this] { return Hand(0); },
@@ -78,11 +78,7 @@ void SamController::Init() {
                                       [this](float seconds, std::function<void()> done) {
                                         return DelayAction(seconds, std::move(done));
                                       }});
-  m_x2Gold = 0;
-  m_x2BonusDiamond = 0;
-  m_VideoFinishStatus = 0;
   m_CountMatchNotCardTwo = 0;
-  autoplay_board_ = 0.f;
   InitBet();
   InitMode();
   CreatePlayers();
@@ -125,7 +121,7 @@ void SamController::BindClassicWidgets() {
 
 void SamController::Destroy() {
   DumpSections::Remove("controller");
-  DestroyBoardCards();
+  if (board_) board_->DestroyCards();
   engine::Node* panel = TableNode();
   DestroyTable();
   if (panel) panel->Destroy();
@@ -134,9 +130,7 @@ void SamController::Destroy() {
   m_WinLabelGO = {};
   m_LoseLabelGO = {};
   m_ResultSpr = {};
-  m_BoardResultGO = nullptr;
-  m_BtnCloseBoard = m_BtnContinueBoard = nullptr;
-  m_BoardRows = {};
+  board_.reset();
   m_BaseTableBetOptionGO = nullptr;
   m_BtnChooseTableBetOk = nullptr;
   m_TableBetOption.reset();
@@ -171,7 +165,7 @@ void SamController::Update(float delta) {
   }
   UpdateMatch(delta);
   if (m_Question) m_Question->Update(delta);
-  if (Autoplay()) UpdateAutoplayBoard(delta);
+  if (Autoplay() && board_) board_->UpdateAutoplay(delta);
 }
 
 // ------------------------------------------------------------------ starting and dealing
@@ -193,8 +187,9 @@ void SamController::OnStartBtn() {
 }
 
 engine::Button* SamController::NextMatchButton() const {
-  if (BoardShown() && m_BtnContinueBoard && m_BtnContinueBoard->node()->ActiveInHierarchy()) {
-    return m_BtnContinueBoard;
+  if (engine::Button* next = BoardShown() ? board_->ContinueButton() : nullptr;
+      next && next->node()->ActiveInHierarchy()) {
+    return next;
   }
   return MatchTable::NextMatchButton();
 }
@@ -267,21 +262,27 @@ void SamController::ShowEffectOverride(int winner, int loser, int64_t amount) {
     if (seat == 2) at += SamConfig::BLOCK_SHIFT_SEAT2;
     return at;
   };
+  // The local seat's labels rise less, in the gap between the hand and the cards on the table.
+  auto blockRise = [](int seat) {
+    return seat == 0 ? std::optional<float>(SamConfig::BLOCK_RISE_SEAT0) : std::nullopt;
+  };
   if (SamPlayer* w = Player(winner)) {
     w->UpdateGold(amount);
     w->UpdateUILabelGold();
-    ShowGoldLabel(winner, amount, true, blockStart(winner, true), kBlockLabelHide);
+    ShowGoldLabel(winner, amount, true, blockStart(winner, true), kBlockLabelHide,
+                  blockRise(winner));
   }
   if (SamPlayer* l = Player(loser)) {
     l->UpdateGold(-amount);
     l->UpdateUILabelGold();
     HideStatus(loser);
-    ShowGoldLabel(loser, amount, false, blockStart(loser, false), kBlockLabelHide);
+    ShowGoldLabel(loser, amount, false, blockStart(loser, false), kBlockLabelHide,
+                  blockRise(loser));
   }
 }
 
 void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start,
-                                  float hideAfter) {
+                                  float hideAfter, std::optional<float> rise) {
   engine::Node* node = win ? m_WinLabelGO[seat] : m_LoseLabelGO[seat];
   if (!node) return;
   auto* label = node->Get<engine::Label>();
@@ -296,8 +297,8 @@ void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Ve
   engine::Tweener::Get().Kill(node);
   node->position = start;
   node->SetActive(true);
-  const float rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
-  engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
+  if (!rise) rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
+  engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, *rise}, kGoldLabelRise);
   if (hideAfter > 0.f) {
     hide = DelayAction(kGoldLabelRise + hideAfter, [node] { node->SetActive(false); });
   }
