@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
 #include "render/art/art.hpp"
+#include "render/art_cache.hpp"
 #include "render/fonts.hpp"
 #include "render/log_sink.hpp"
 #include "render/sprite_factory.hpp"
@@ -44,6 +46,7 @@
 #include "services/dump.hpp"
 #include "services/effect_claim_reward_ui.hpp"
 #include "services/global_controller.hpp"
+#include "services/player_info_controller.hpp"
 #include "services/resource_manager.hpp"
 #include "services/scene_object_manager.hpp"
 #include "services/sound_synth.hpp"
@@ -109,6 +112,17 @@ std::string FindAssets(const std::string& wanted) {
   return build_settings::kAssetsDir;
 }
 
+// A window's painted art kept between runs under the user's cache folder (or `wanted`; "none":
+// not kept), one folder per program and fonts, so that a rebuilt painter never reads old art.
+std::shared_ptr<const render::ArtCache> OpenArtCache(const std::string& wanted) {
+  if (wanted == "none") return nullptr;
+  const std::string root = wanted.empty() ? render::UserArtCacheRoot() : wanted;
+  if (root.empty()) return nullptr;
+  return std::make_shared<render::ArtCache>(root, std::string("art 1; ") +
+                                                      render::ProgramIdentity() + "; fonts " +
+                                                      render::Fonts::Get().Identity());
+}
+
 // Everything the previous application left behind in the engine's single instances.
 void ResetRuntime() {
   engine::Scheduler::Get().Clear();
@@ -131,6 +145,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   if (starting_) EndStart();
+  // Painters still working ahead use the fonts and the registrations torn down below.
+  render::SpriteFactory::Get().StopPaintingAhead();
   main_.reset();
   event_.reset();
   league_end_.reset();
@@ -198,6 +214,18 @@ bool Application::Boot(std::string& error) {
     engine::Random::Get().SeedFromOs();
   }
 
+  // The art is registered before the window opens: while the system makes the window and its
+  // GL context, worker threads paint (or read back from the disk) what the first screens show.
+  const std::string assets = FindAssets(options_.assets_dir);
+  engine::Prefabs::SetAssetsDir(assets);
+  render::SpriteFactory& art = render::SpriteFactory::Get();
+  art.Reset();
+  art.SetAssetsDir(assets);
+  render::art::RegisterAll(art);
+  art.SetDiskCache(options_.headless ? nullptr : OpenArtCache(options_.art_cache_dir),
+                   kKeptArtMinMs);
+  if (!options_.headless) art.PaintAhead(StartArt(), false);
+
   // Output.
   if (options_.headless) {
     renderer_ = render::MakeNullRenderer(options_.width, options_.height);
@@ -220,12 +248,7 @@ bool Application::Boot(std::string& error) {
   } else {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
-  const std::string assets = FindAssets(options_.assets_dir);
   logger::Info("Assets: " + assets);
-  engine::Prefabs::SetAssetsDir(assets);
-  render::SpriteFactory::Get().Reset();
-  render::SpriteFactory::Get().SetAssetsDir(assets);
-  render::art::RegisterAll(render::SpriteFactory::Get());
   platform::AudioDevice::Get().Open(options_.headless);
   sound_synth::Register(Singleton<ResourceManager>::Instance());
   engine::Button::SetSoundHook(
@@ -267,6 +290,37 @@ bool Application::Boot(std::string& error) {
     return frames;
   });
   return true;
+}
+
+std::vector<std::string> Application::StartArt() {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  auto add = [&](const std::vector<std::string>& more) {
+    for (const std::string& name : more) {
+      if (seen.insert(name).second) names.push_back(name);
+    }
+  };
+  // The lobby first, then the panels a new day opens over it and the event's button.
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Hall/Hall"));
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Global/DailyBonusPanel"));
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Event/EventLetterCollectionHolder"));
+  add(engine::Prefabs::SpriteNames("Game/Scene/Main"));
+  // What the code sets itself: the event button's second frame and the player's avatar.
+  add({"icon_event_2"});
+  for (int id = 1; id <= PlayerInfoController::TOTAL_AVATAR; ++id) {
+    add({"avatar_id_" + std::to_string(id)});
+  }
+  return names;
+}
+
+void Application::PaintModesAhead() {
+  std::vector<std::string> names;
+  for (const GameMode& mode : main_->modes().all()) {
+    if (!mode.Art) continue;
+    std::vector<std::string> more = mode.Art();
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  render::SpriteFactory::Get().PaintAhead(names, true);
 }
 
 bool Application::OpenStore(std::string& error) {
@@ -382,6 +436,8 @@ void Application::Present() {
         logger::Info("First lobby frame presented " + std::to_string(std::lround(ms)) +
                      " ms after the process started");
       }
+      // While the player looks at the lobby, the modes' art is painted behind the frame loop.
+      PaintModesAhead();
     } else if (shown_state_ != GameState::HALL && pressed_at_) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *pressed_at_)
