@@ -40,7 +40,7 @@ class TableApp : public bench_support::HeadlessGame {
     NewSeededTable(seed);
     SamController& t = table();
     t.SetAutoplay(false);
-    t.m_BtnStart->Click();
+    t.Widgets().m_BtnStart->Click();
     FramesUntil([&] { return t.TableState() == SamController::STATE_NOTIFY_SAM; });
     t.OnCancelSamBtn();
     FramesUntil([&] {
@@ -96,7 +96,7 @@ void BM_WholeSeededMatch(benchmark::State& state) {
     t.NewSeededTable(42);
     table.SetAutoplay(true);
     state.ResumeTiming();
-    table.m_BtnStart->Click();
+    table.Widgets().m_BtnStart->Click();
     frames = t.FramesUntil([&] { return table.TableState() == SamController::STATE_FINISH_MATCH; });
   }
   state.counters["frames"] = frames;

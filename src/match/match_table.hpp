@@ -32,6 +32,29 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+// The widgets every table screen has, found by name under the table node. A base of the table
+// rather than a member, so that the table's and the modes' code names them directly; others
+// read them through MatchTable::Widgets().
+struct MatchWidgets {
+  static constexpr int SEATS = 4;
+  engine::Button* m_BtnStart = nullptr;
+  engine::Button* m_BtnPass = nullptr;
+  engine::Node* m_HintArrow = nullptr;
+  engine::Button* m_BtnFight = nullptr;
+  engine::Button* m_BtnBackToLobby = nullptr;
+  engine::Button* m_BtCancelSam = nullptr;
+  engine::Button* m_BtNotifySam = nullptr;
+  engine::Node* m_NotifySamGO = nullptr;
+  engine::Label* m_LBNotifySamTime = nullptr;
+  engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
+  engine::Node* m_BannerGO = nullptr;
+  engine::Button* m_BtnHint = nullptr;
+  engine::Node* m_FocusGO = nullptr;    // the keyboard's focus over a hand card
+  engine::Node* m_KeyHelpGO = nullptr;  // the strip listing the keys
+  std::array<engine::Node*, SEATS> m_StatusGO{};
+  std::array<engine::Label*, SEATS> m_LBCardCount{};
+};
+
 // The match every table mode plays: the deal (plain or controlled) and its animation, the Sâm
 // announcement phase, turns, leads and follows, validation of every play, passes and rounds,
 // the twos and four-of-a-kinds fought and their blocks, the one-card warning, the bots' timing
@@ -39,9 +62,10 @@ class Sprite;
 // laying out of the remaining cards at the end. A mode (the classic table, the tower, the
 // league) derives from it and supplies its seats, its card views, its layout constants, its
 // state codes, its deal choice and its ends of match; everything else lives here once.
-class MatchTable {
+class MatchTable : protected MatchWidgets {
  public:
   static constexpr int MAX_PLAYER = 4;
+  static_assert(MatchWidgets::SEATS == MAX_PLAYER);
   static constexpr float MAX_TIME_BET = 10.f;
   static constexpr float MAX_TIME_NOTIFY_SAM = 10.f;
   static constexpr int MAX_CARD_PER_PLAYER = 10;
@@ -136,23 +160,8 @@ class MatchTable {
   // Seconds left before the bot whose turn it is acts.
   float BotThinkTime() const { return m_fTimeBotFight; }
 
-  // ---- widgets of the table screen (found by name under the table node)
-  engine::Button* m_BtnStart = nullptr;
-  engine::Button* m_BtnPass = nullptr;
-  engine::Node* m_HintArrow = nullptr;
-  engine::Button* m_BtnFight = nullptr;
-  engine::Button* m_BtnBackToLobby = nullptr;
-  engine::Button* m_BtCancelSam = nullptr;
-  engine::Button* m_BtNotifySam = nullptr;
-  engine::Node* m_NotifySamGO = nullptr;
-  engine::Label* m_LBNotifySamTime = nullptr;
-  engine::Sprite* m_SprNotifySamRing = nullptr;  // the phase's time left, as a shrinking ring
-  engine::Node* m_BannerGO = nullptr;
-  engine::Button* m_BtnHint = nullptr;
-  engine::Node* m_FocusGO = nullptr;    // the keyboard's focus over a hand card
-  engine::Node* m_KeyHelpGO = nullptr;  // the strip listing the keys
-  std::array<engine::Node*, MAX_PLAYER> m_StatusGO{};
-  std::array<engine::Label*, MAX_PLAYER> m_LBCardCount{};
+  // The shared widgets of the table screen (read-only; a mode's code names them directly).
+  const MatchWidgets& Widgets() const { return *this; }
 
   // ---- the frame step of the match: seat timers, the announcement phase, turns, autoplay
   void UpdateMatch(float delta);

@@ -65,7 +65,7 @@ void SamController::Init() {
     return;
   }
   BindClassicWidgets();
-  BindBoardWidgets();
+  BindBoard();
   m_Question = std::make_unique<SamQuestionPanel>(
       m_Root, SamQuestionPanel::Table{[this] { return TableState() == STATE_FIGHT_CARD; },
                                       [this] { return m_Bet; }, [this] { return Hand(0); },
@@ -78,11 +78,7 @@ void SamController::Init() {
                                       [this](float seconds, std::function<void()> done) {
                                         return DelayAction(seconds, std::move(done));
                                       }});
-  m_x2Gold = 0;
-  m_x2BonusDiamond = 0;
-  m_VideoFinishStatus = 0;
   m_CountMatchNotCardTwo = 0;
-  autoplay_board_ = 0.f;
   InitBet();
   InitMode();
   CreatePlayers();
@@ -125,7 +121,7 @@ void SamController::BindClassicWidgets() {
 
 void SamController::Destroy() {
   DumpSections::Remove("controller");
-  DestroyBoardCards();
+  if (board_) board_->DestroyCards();
   engine::Node* panel = TableNode();
   DestroyTable();
   if (panel) panel->Destroy();
@@ -134,9 +130,7 @@ void SamController::Destroy() {
   m_WinLabelGO = {};
   m_LoseLabelGO = {};
   m_ResultSpr = {};
-  m_BoardResultGO = nullptr;
-  m_BtnCloseBoard = m_BtnContinueBoard = nullptr;
-  m_BoardRows = {};
+  board_.reset();
   m_BaseTableBetOptionGO = nullptr;
   m_BtnChooseTableBetOk = nullptr;
   m_TableBetOption.reset();
@@ -171,7 +165,7 @@ void SamController::Update(float delta) {
   }
   UpdateMatch(delta);
   if (m_Question) m_Question->Update(delta);
-  if (Autoplay()) UpdateAutoplayBoard(delta);
+  if (Autoplay() && board_) board_->UpdateAutoplay(delta);
 }
 
 // ------------------------------------------------------------------ starting and dealing
@@ -193,8 +187,9 @@ void SamController::OnStartBtn() {
 }
 
 engine::Button* SamController::NextMatchButton() const {
-  if (BoardShown() && m_BtnContinueBoard && m_BtnContinueBoard->node()->ActiveInHierarchy()) {
-    return m_BtnContinueBoard;
+  if (engine::Button* next = BoardShown() ? board_->ContinueButton() : nullptr;
+      next && next->node()->ActiveInHierarchy()) {
+    return next;
   }
   return MatchTable::NextMatchButton();
 }

@@ -12,21 +12,42 @@
 #include "table/sam_match_save.hpp"
 #include "table/sam_player.hpp"
 #include "table/sam_question_panel.hpp"
+#include "table/sam_result_board.hpp"
 #include "table/sam_settlement.hpp"
 
 class TableBetOptionController;
+
+// The classic screen's own widgets, found by name under the table node. A base of the controller
+// rather than a member, so that its code names them directly; others read them through
+// SamController::ClassicWidgets().
+struct SamTableWidgets {
+  static constexpr int SEATS = 4;
+  engine::Node* m_TableNormalGO = nullptr;
+  engine::Node* m_TableVipGO = nullptr;
+  engine::Label* m_LBBetInfo = nullptr;
+  engine::Node* m_SprGoldBetInfo = nullptr;
+  engine::Label* m_LBTableInfo = nullptr;
+  engine::Node* m_BtnChooseTableBet = nullptr;
+  std::array<engine::Node*, SEATS> m_WinLabelGO{};
+  std::array<engine::Node*, SEATS> m_LoseLabelGO{};
+  std::array<engine::Sprite*, SEATS> m_ResultSpr{};
+  // The stake dialog's node and its confirm button (the dialog is TableBetOptionController).
+  engine::Node* m_BaseTableBetOptionGO = nullptr;
+  engine::Button* m_BtnChooseTableBetOk = nullptr;
+};
 
 // The classic table: the local player against one, two or three bots for gold at a stake. The
 // match itself is MatchTable's; this mode supplies its seats (SamPlayer), its screen, its deal
 // choice (the controlled deal of the first deals of a day and after matches without a two), the
 // gold check at the start, the payment of blocks and the ends of its matches: the settlement,
-// the results at the seats and on the results board with its double-gold offer, and the
+// the results at the seats, the results board (SamResultBoard) and the double-gold video, and the
 // interstitial cadence. Around the match: the stake and the seating mode with their dialog,
 // bots arriving and leaving. The implementation is split by concern: sam_controller.cpp
 // (building, dealing, blocks), sam_controller_result.cpp, sam_controller_seats.cpp and
 // sam_controller_save.cpp; the side questions are SamQuestionPanel's.
-class SamController final : public MatchTable {
+class SamController final : public MatchTable, private SamTableWidgets {
  public:
+  static_assert(SamTableWidgets::SEATS == MAX_PLAYER);
   static constexpr int STATE_INIT = 1;
   static constexpr int STATE_NEW_MATCH = 2;
   static constexpr int STATE_DEAL_CARD = 3;
@@ -56,63 +77,24 @@ class SamController final : public MatchTable {
 
   static constexpr const char* TEXT_NOT_ENOUGH_GOLD = SamQuestionPanel::TEXT_NOT_ENOUGH_GOLD;
 
-  // The double-gold offer on the results board: the local winner's gain within these bounds,
-  // from the second launch of the application on.
-  static constexpr int64_t X2_GOLD_MIN = 10000;
-  static constexpr int64_t X2_GOLD_MAX = 500000;
   // Every this many closed boards an interstitial is shown.
   static constexpr int ADS_EVERY_BOARDS = 3;
-  // The demo player looks at the results board this long before closing it.
-  static constexpr float AUTOPLAY_BOARD_LOOK = 1.5f;
 
-  int m_Bet = 1000;
+  // ---- what the table is at
+  int Bet() const { return m_Bet; }
   // The table mode (MODE_SOLO, MODE_3PLAYER, MODE_FULL): the seats, and the layout with them.
-  int m_Mode = 3;
+  int Mode() const { return m_Mode; }
   // Consecutive matches in which the local player was dealt no two but the two of spades; two
   // or more ask for the controlled deal.
-  int m_CountMatchNotCardTwo = 0;
-  engine::Node* m_TableNormalGO = nullptr;
-  engine::Node* m_TableVipGO = nullptr;
-  engine::Label* m_LBBetInfo = nullptr;
-  engine::Node* m_SprGoldBetInfo = nullptr;
-  engine::Label* m_LBTableInfo = nullptr;
-  engine::Node* m_BtnChooseTableBet = nullptr;
-  std::array<engine::Node*, MAX_PLAYER> m_WinLabelGO{};
-  std::array<engine::Node*, MAX_PLAYER> m_LoseLabelGO{};
-  std::array<engine::Sprite*, MAX_PLAYER> m_ResultSpr{};
+  int CountMatchNotCardTwo() const { return m_CountMatchNotCardTwo; }
+  // For tests of the deal choice: the streak as if `matches` had gone by without a two.
+  void SetNoTwoStreak(int matches) { m_CountMatchNotCardTwo = matches; }
+  // The classic screen's own widgets (read-only; the shared ones are Widgets()).
+  const SamTableWidgets& ClassicWidgets() const { return *this; }
 
-  // ---- settlement and the results board
-  int64_t m_x2Gold = 0;
-  int m_x2BonusDiamond = 0;
-  // The last rewarded video's result, as it was handled: 0 none, 1 not watched to the end,
-  // 2 failed to load, 3 watched.
-  int m_VideoFinishStatus = 0;
-  engine::Node* m_BoardResultGO = nullptr;
-  engine::Button* m_BtnCloseBoard = nullptr;
-  engine::Button* m_BtnContinueBoard = nullptr;
-  // What the board shows, row by row (rank 0 first; seat -1 for a hidden row).
-  struct BoardRow {
-    int seat = -1;
-    int64_t change = 0;
-    std::string sprite;
-    bool offer = false;
-  };
-  std::array<BoardRow, MAX_PLAYER> m_BoardRows;
-  std::vector<std::unique_ptr<CardView>> m_ListCardBoard;
-  // The board's template layout for four rows, read once: it shrinks to the seats of a match.
-  struct BoardFrame {
-    float base_height = 0.f, glow_y = 0.f, continue_y = 0.f;
-    std::array<float, MAX_PLAYER> row_y{};
-  };
-  BoardFrame m_BoardFrame;
-
-  // ---- the stake dialog
-  engine::Node* m_BaseTableBetOptionGO = nullptr;
-  engine::Button* m_BtnChooseTableBetOk = nullptr;
-  std::unique_ptr<TableBetOptionController> m_TableBetOption;
-
-  // ---- side questions
-  std::unique_ptr<SamQuestionPanel> m_Question;
+  // ---- its components
+  SamResultBoard& Board() const { return *board_; }
+  TableBetOptionController& BetDialog() const { return *m_TableBetOption; }
   SamQuestionPanel& Question() const { return *m_Question; }
 
   SamController();
@@ -141,6 +123,9 @@ class SamController final : public MatchTable {
   void CreatePlayers();
   void CreatePlayer(int seat, bool visible);
   void UpdateTableBetInfoUI();
+  // The table at the stake `bet`: its name, look and bet label, and the stake stored as the
+  // player's.
+  void ChangeBet(int bet);
   static std::string GetTableName(int bet);
   bool CanAfford(int bet) const;
   // A bot seat slides off; once off, a mode change removes the seats the mode does not use.
@@ -158,7 +143,7 @@ class SamController final : public MatchTable {
     int loser = -1;
     int64_t amount = 0;
   };
-  std::vector<BlockPayment> m_BlockPayments;
+  const std::vector<BlockPayment>& BlockPayments() const { return m_BlockPayments; }
 
   // ---- settlement and results
   // Ranks the seats by their gold change (0 the best).
@@ -167,14 +152,14 @@ class SamController final : public MatchTable {
   void ShowResult(float delay);
   // The results board, then the table cleared behind it.
   void ShowBoardResult(float delay);
-  void OnCloseBoardResult();
   // Counts the closed board and shows an interstitial every third one (never on the first
   // launch).
   void ShowAds(float delay);
+  // The double-gold button: a rewarded video, unless the last one's cool-down runs.
   void OnClaimx2Gold();
   // The video's outcome, handled on the frame after it arrived.
   void OnProcessRewarded(RewardedVideoRequest::Result result);
-  bool BoardShown() const;
+  bool BoardShown() const { return board_ && board_->Shown(); }
 
   SamPlayer* Player(int seat) const { return static_cast<SamPlayer*>(Seat(seat)); }
 
@@ -206,7 +191,8 @@ class SamController final : public MatchTable {
 
  private:
   void BindClassicWidgets();
-  void BindBoardWidgets();
+  void BindBoard();
+  void OnBoardClosed();
   void ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start, float hideAfter);
   void HideGoldLabels();
   bool AnyGoldChange() const;
@@ -218,11 +204,6 @@ class SamController final : public MatchTable {
   void ApplySettlement(const SamSettlement::Result& result);
   void FinishSettlement(float cardsDelay, float resultDelay, float boardDelay);
   SamSettlement::SeatOutcome Outcome(int seat) const;
-  void FillBoardRow(int rank, int seat);
-  // Sizes the board to `rows` rows, keeping their spacing and the frame's margins.
-  void FitBoardToRows(int rows);
-  void DestroyBoardCards();
-  void UpdateAutoplayBoard(float delta);
   // After a match: broke bots leave, the stake is corrected when the wallet no longer affords it.
   void ReplaceBrokeBots();
   // The aid gift when it is due; whether it was given.
@@ -232,8 +213,14 @@ class SamController final : public MatchTable {
   // What each seat's gold really moved by in the last settlement (a loser short of gold pays
   // less than its change); the results and the board show these.
   std::array<int64_t, MAX_PLAYER> m_GoldMoved{};
+  int m_Bet = 1000;
+  int m_Mode = 3;
+  int m_CountMatchNotCardTwo = 0;
+  std::vector<BlockPayment> m_BlockPayments;
   RewardedVideoRequest m_Video;
-  float autoplay_board_ = 0.f;
+  std::unique_ptr<SamResultBoard> board_;
+  std::unique_ptr<TableBetOptionController> m_TableBetOption;
+  std::unique_ptr<SamQuestionPanel> m_Question;
 
   // The pending hide of each gold label (win labels, then loss labels), so that a newer label
   // on the same seat is not hidden by an older one's timer.

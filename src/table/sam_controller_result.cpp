@@ -1,10 +1,10 @@
 // The classic table's ends of a match: the three settlements, ranks, the reports to the profile
-// and the daily missions, the results at the seats, the results board with its double-gold
-// offer, and the interstitial cadence.
+// and the daily missions, the results at the seats, the results board and the double-gold
+// video, and the interstitial cadence.
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
-#include "engine/random.hpp"
 #include "engine/singleton.hpp"
 #include "engine/widgets.hpp"
 #include "platform/prefs.hpp"
@@ -13,29 +13,16 @@
 #include "services/config.hpp"
 #include "services/daily_mission_manager.hpp"
 #include "services/effect_claim_reward_ui.hpp"
-#include "services/format_number.hpp"
 #include "services/match_wins.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
 #include "table/sam_controller.hpp"
-
-#include <algorithm>
 #include "table/table_bet_option_controller.hpp"
 
 namespace {
 
-constexpr const char* kBoard = "BoardResult";
-constexpr const char* kRows = "BoardResult/Base/Rows/Row";
 // Result labels at seats 0 and 2 start right of the result sprite's overhang beyond this width.
 constexpr float kResultSpriteBase = 100.f;
-constexpr float kBoardCardStep = 36.f;
-constexpr float kBoardCardStart = -100.f;
-constexpr float kBoardCardWidth = 76.f;  // a card view's box before its scale
-constexpr float kBoardCardMargin = 14.f;
-
-std::string Amount(int64_t amount) {
-  return Singleton<FormatNumber>::Instance().FormatAddChar(amount, ".");
-}
 
 }  // namespace
 
@@ -202,172 +189,30 @@ void SamController::HideResultSprites() {
 
 // ------------------------------------------------------------------ the results board
 
-void SamController::BindBoardWidgets() {
-  m_BoardResultGO = m_Root->Find(kBoard);
-  m_BtnCloseBoard = m_Root->FindComponent<engine::Button>("BoardResult/Base/BtnClose");
-  m_BtnContinueBoard = m_Root->FindComponent<engine::Button>("BoardResult/Base/BtnContinue");
-  if (m_BtnContinueBoard) m_BtnContinueBoard->on_click = [this] { OnCloseBoardResult(); };
-  for (int r = 0; r < MAX_PLAYER; ++r) {
-    const std::string row = kRows + std::to_string(r);
-    if (auto* x2 = m_Root->FindComponent<engine::Button>(row + "/Offer/BtnX2")) {
-      x2->on_click = [this] { OnClaimx2Gold(); };
-    }
-  }
-  if (m_BoardResultGO) m_BoardResultGO->SetActive(false);
-  m_BoardRows = {};
-  m_BoardFrame = {};
-  if (engine::Node* base = m_Root->Find("BoardResult/Base")) {
-    m_BoardFrame.base_height = base->size.y;
-    if (engine::Node* glow = base->Find("Glow")) m_BoardFrame.glow_y = glow->position.y;
-    if (m_BtnContinueBoard) m_BoardFrame.continue_y = m_BtnContinueBoard->node()->position.y;
-  }
-  for (int r = 0; r < MAX_PLAYER; ++r) {
-    if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) {
-      m_BoardFrame.row_y[static_cast<size_t>(r)] = row->position.y;
-    }
-  }
-}
-
-void SamController::FitBoardToRows(int rows) {
-  engine::Node* base = m_Root->Find("BoardResult/Base");
-  if (!base || rows < 1 || m_BoardFrame.base_height <= 0.f) return;
-  const BoardFrame& f = m_BoardFrame;
-  const float step = f.row_y[0] - f.row_y[1];
-  const float cut = step * static_cast<float>(MAX_PLAYER - rows);
-  base->size.y = f.base_height - cut;
-  // The rows close up around the middle; what hangs from the frame's edges follows them.
-  for (int r = 0; r < MAX_PLAYER; ++r) {
-    if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) {
-      row->position.y = f.row_y[static_cast<size_t>(r)] - cut / 2;
-    }
-  }
-  if (engine::Node* glow = base->Find("Glow")) glow->position.y = f.glow_y - cut / 2;
-  if (m_BtnContinueBoard) m_BtnContinueBoard->node()->position.y = f.continue_y + cut / 2;
-}
-
-bool SamController::BoardShown() const {
-  return m_BoardResultGO && m_BoardResultGO->active();
+void SamController::BindBoard() {
+  board_ = std::make_unique<SamResultBoard>(
+      m_Root,
+      SamResultBoard::Table{[this](engine::Node* layer, uint8_t value, float scale, int index) {
+                              return NewCard(layer, value, scale, index, CARD_SHOW);
+                            },
+                            [this] { OnBoardClosed(); }, [this] { OnClaimx2Gold(); }});
 }
 
 void SamController::ShowBoardResult(float delay) {
   DelayAction(delay, [this] {
-    if (!m_BoardResultGO) return;
-    DestroyBoardCards();
-    m_BoardRows = {};
-    for (int r = 0; r < MAX_PLAYER; ++r) {
-      if (engine::Node* row = m_Root->Find(kRows + std::to_string(r))) row->SetActive(false);
-    }
-    int rows = 0;
+    std::vector<SamResultBoard::Seat> seats;
     for (int s = 0; s < MAX_PLAYER; ++s) {
       const SamPlayer* p = Player(s);
-      if (p && p->g_Rank >= 0 && p->g_Rank < MAX_PLAYER) {
-        FillBoardRow(p->g_Rank, s);
-        ++rows;
-      }
+      if (!p || p->g_Rank < 0 || p->g_Rank >= MAX_PLAYER) continue;
+      seats.push_back({s, p->g_Rank, p->g_Name, p->g_AvatarId, m_GoldMoved[s], Outcome(s), Hand(s),
+                       p->g_ListCardMarks});
     }
-    FitBoardToRows(rows);
-    m_BoardResultGO->SetActive(true);
-    if (m_BtnCloseBoard) m_BtnCloseBoard->on_click = [this] { OnCloseBoardResult(); };
-    ResetMatch();
+    const SamResultBoard::Look look{m_WinLabelGO[0], m_LoseLabelGO[0], Layout().board_scale};
+    if (board_ && board_->Show(seats, look)) ResetMatch();
   });
 }
 
-void SamController::FillBoardRow(int rank, int seat) {
-  const SamPlayer* p = Player(seat);
-  engine::Node* row = m_Root->Find(kRows + std::to_string(rank));
-  if (!p || !row) return;
-  row->SetActive(true);
-  BoardRow& data = m_BoardRows[static_cast<size_t>(rank)];
-  data.seat = seat;
-  data.change = m_GoldMoved[seat];
-  data.offer = false;
-  const SamSettlement::SeatOutcome outcome = Outcome(seat);
-  const int64_t change = data.change;
-  bool showCards = false;
-  std::string text;
-  std::string sprite;
-  if (rank == 0) {
-    text = "+" + Amount(change);
-    sprite = outcome.notifySam && outcome.announcer ? SamSettlement::TXT_THANGSAM
-                                                    : SamSettlement::TXT_THANG;
-  } else if (outcome.change < 0) {
-    text = "-" + Amount(-change);
-    sprite = SamSettlement::ResultSprite(outcome);
-    showCards = true;
-  } else if (rank == MAX_PLAYER - 1 || change > 0) {
-    text = "+" + Amount(change);
-    sprite = SamSettlement::TXT_THANG;
-  } else {
-    text = "0";
-  }
-  if (rank == MAX_PLAYER - 1) showCards = true;
-  data.sprite = sprite;
-
-  if (auto* avatar = row->FindComponent<engine::Sprite>("Avatar/Image")) {
-    avatar->SetSprite("avatar_id_" + std::to_string(p->g_AvatarId));
-  }
-  if (auto* name = row->FindComponent<engine::Label>("Name")) name->SetText(p->g_Name);
-  if (auto* gold = row->FindComponent<engine::Label>("Gold/Label")) {
-    gold->SetText(text);
-    // Losses in the table's red, wins in its gold.
-    const engine::Node* look = change < 0 ? m_LoseLabelGO[0] : m_WinLabelGO[0];
-    if (look) gold->node()->color = look->color;
-  }
-  if (auto* frame = row->FindComponent<engine::Sprite>("Frame")) {
-    frame->SetSprite(seat == 0 ? "board_row_me" : "board_row");
-  }
-  if (auto* result = row->FindComponent<engine::Sprite>("Result")) {
-    result->node()->SetActive(!sprite.empty());
-    if (!sprite.empty()) result->SetSprite(sprite);
-  }
-  engine::Node* offer = row->Find("Offer");
-  const bool offerDue = rank == 0 && seat == 0 && change >= X2_GOLD_MIN && change <= X2_GOLD_MAX &&
-                        Singleton<PlayerRole>::Instance().g_CountLauch >= 2;
-  if (offerDue) {
-    m_x2Gold = change;
-    m_x2BonusDiamond = engine::Random::Real(0.f, 1.f) > 0.8f ? 2 : 1;
-    data.offer = true;
-    if (auto* l = row->FindComponent<engine::Label>("Offer/X2Gold"))
-      l->SetText("+" + Amount(change));
-    if (auto* l = row->FindComponent<engine::Label>("Offer/X2Diamond")) {
-      l->SetText("+" + std::to_string(m_x2BonusDiamond));
-    }
-  }
-  if (offer) offer->SetActive(offerDue);
-  engine::Node* cards = row->Find("Cards");
-  if (!cards) return;
-  cards->SetActive(showCards);
-  if (!showCards) return;
-  // A long row closes up so that its last card stays inside the row's frame.
-  const CardList& hand = Hand(seat);
-  const int count = hand.size();
-  const float card_half = 0.5f * Layout().board_scale * kBoardCardWidth;
-  const float last_max = 0.5f * row->Width() - cards->position.x - kBoardCardMargin - card_half;
-  const float step =
-      count > 1
-          ? std::min(kBoardCardStep, (last_max - kBoardCardStart) / static_cast<float>(count - 1))
-          : kBoardCardStep;
-  for (int k = 0; k < count; ++k) {
-    const uint8_t value = hand[k];
-    auto view = NewCard(cards, value, Layout().board_scale, k, CARD_SHOW);
-    view->m_Transform->position = {step * static_cast<float>(k) + kBoardCardStart, 0.f};
-    view->SetOrder(k);
-    view->SetMark(IsPenaltyCard(seat, value));
-    m_ListCardBoard.push_back(std::move(view));
-  }
-}
-
-void SamController::DestroyBoardCards() {
-  for (auto& v : m_ListCardBoard) {
-    if (v) v->Destroy();
-  }
-  m_ListCardBoard.clear();
-}
-
-void SamController::OnCloseBoardResult() {
-  if (!BoardShown()) return;
-  m_BoardResultGO->SetActive(false);
-  autoplay_board_ = 0.f;
+void SamController::OnBoardClosed() {
   ShowAds(0.5f);
   OnNewMatch(1.5f);
 }
@@ -382,58 +227,37 @@ void SamController::ShowAds(float delay) {
   });
 }
 
-void SamController::UpdateAutoplayBoard(float delta) {
-  if (!BoardShown()) {
-    autoplay_board_ = 0.f;
-    return;
-  }
-  autoplay_board_ += delta;
-  if (autoplay_board_ >= AUTOPLAY_BOARD_LOOK && m_BtnContinueBoard) m_BtnContinueBoard->Click();
-}
-
 // ------------------------------------------------------------------ doubling the win
 
 void SamController::OnClaimx2Gold() {
   Singleton<AudioManager>::Instance().PlaySound("click");
   // Pressed while the last video's cool-down runs, the button does nothing.
-  if (m_x2Gold <= 0 || Config::WAITTING_TIME_FOR_ADS > 0.f) return;
+  if (!board_ || board_->OfferGold() <= 0 || Config::WAITTING_TIME_FOR_ADS > 0.f) return;
   m_Video.Request();
 }
 
 void SamController::OnProcessRewarded(RewardedVideoRequest::Result result) {
-  using R = RewardedVideoRequest::Result;
-  m_VideoFinishStatus = result == R::kRewarded ? 3 : result == R::kError ? 2 : 1;
-  if (result == R::kRewarded && m_x2Gold > 0) {
-    for (int r = 0; r < MAX_PLAYER; ++r) {
-      BoardRow& row = m_BoardRows[static_cast<size_t>(r)];
-      if (!row.offer) continue;
-      row.offer = false;
-      row.change = 2 * m_x2Gold;
-      const std::string path = kRows + std::to_string(r);
-      if (engine::Node* offer = m_Root->Find(path + "/Offer")) offer->SetActive(false);
-      if (auto* gold = m_Root->FindComponent<engine::Label>(path + "/Gold/Label")) {
-        gold->SetText("+" + Amount(row.change));
-      }
-    }
-    if (SamPlayer* local = Player(0)) {
-      local->UpdateGold(m_x2Gold);
-      local->UpdateUILabelGold();
-      m_GoldMoved[0] += m_x2Gold;
-      if (EffectClaimRewardUI::instance) {
-        EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Gold, static_cast<double>(m_x2Gold),
-                                                  local->m_Transform->WorldPosition());
-      }
-    }
-    if (m_x2BonusDiamond > 0) {
-      Singleton<PlayerRole>::Instance().UpdateDiamond(m_x2BonusDiamond);
-      if (EffectClaimRewardUI::instance) {
-        EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Diamond, m_x2BonusDiamond);
-      }
-    }
-    m_x2Gold = 0;
-    m_x2BonusDiamond = 0;
+  if (result != RewardedVideoRequest::Result::kRewarded || !board_ || board_->OfferGold() <= 0) {
+    return;
   }
-  m_VideoFinishStatus = 0;
+  const int64_t gain = board_->OfferGold();
+  const int diamonds = board_->OfferDiamonds();
+  board_->OfferClaimed();
+  if (SamPlayer* local = Player(0)) {
+    local->UpdateGold(gain);
+    local->UpdateUILabelGold();
+    m_GoldMoved[0] += gain;
+    if (EffectClaimRewardUI::instance) {
+      EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Gold, static_cast<double>(gain),
+                                                local->m_Transform->WorldPosition());
+    }
+  }
+  if (diamonds > 0) {
+    Singleton<PlayerRole>::Instance().UpdateDiamond(diamonds);
+    if (EffectClaimRewardUI::instance) {
+      EffectClaimRewardUI::instance->ShowEffect(EItemType::IT_Diamond, diamonds);
+    }
+  }
 }
 
 // ------------------------------------------------------------------ headless dump
@@ -457,23 +281,14 @@ nlohmann::json SamController::DumpClassic() const {
   j["table_mode"] = m_Mode;
   j["table_name"] = GetTableName(m_Bet);
   j["vip_table"] = m_TableVipGO && m_TableVipGO->active();
-  nlohmann::json rows = nlohmann::json::array();
-  for (const BoardRow& row : m_BoardRows) {
-    if (row.seat < 0) {
-      rows.push_back(nullptr);
-      continue;
-    }
-    rows.push_back(
-        {{"seat", row.seat}, {"change", row.change}, {"sprite", row.sprite}, {"offer", row.offer}});
-  }
-  j["board"] = {{"shown", BoardShown()}, {"rows", rows}};
+  j["board"] = board_ ? board_->Dump() : nlohmann::json(nullptr);
   nlohmann::json blocks = nlohmann::json::array();
   for (const BlockPayment& b : m_BlockPayments) {
     blocks.push_back({{"winner", b.winner}, {"loser", b.loser}, {"amount", b.amount}});
   }
   j["blocks_paid"] = blocks;
-  j["x2_gold"] = m_x2Gold;
-  j["x2_diamond"] = m_x2BonusDiamond;
+  j["x2_gold"] = board_ ? board_->OfferGold() : 0;
+  j["x2_diamond"] = board_ ? board_->OfferDiamonds() : 0;
   j["bet_dialog"] = m_TableBetOption && m_TableBetOption->Showing();
   j["question"] = m_Question ? m_Question->Dump() : nlohmann::json(nullptr);
   return j;

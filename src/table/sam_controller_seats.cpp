@@ -125,7 +125,7 @@ void SamController::ReplaceBrokeBots() {
 }
 
 void SamController::OnPrepareNewMatch() {
-  DestroyBoardCards();
+  if (board_) board_->DestroyCards();
   ReplaceBrokeBots();
   if (!CanAfford(m_Bet)) {
     CorrectionBet();
@@ -145,6 +145,12 @@ void SamController::OnChooseTableBetBtn() {
       SamStakes::MaxAffordableIndex(Singleton<PlayerRole>::Instance().GetGold()), m_Mode);
 }
 
+void SamController::ChangeBet(int bet) {
+  m_Bet = bet;
+  UpdateTableBetInfoUI();
+  Singleton<PlayerRole>::Instance().UpdateTableBet(m_Bet, Config::GAME_ID_SAM);
+}
+
 void SamController::OnChooseTableBetOk() {
   if (!m_TableBetOption) return;
   m_TableBetOption->OnHide();
@@ -155,9 +161,7 @@ void SamController::OnChooseTableBetOk() {
   if (level >= 0 && level < SamStakes::NUMBER_BET_LEVEL &&
       SamStakes::BETS[static_cast<size_t>(level)] != m_Bet) {
     betChanged = true;
-    m_Bet = SamStakes::BETS[static_cast<size_t>(level)];
-    UpdateTableBetInfoUI();
-    role.UpdateTableBet(m_Bet, Config::GAME_ID_SAM);
+    ChangeBet(SamStakes::BETS[static_cast<size_t>(level)]);
   }
   const bool modeChanged = mode != m_Mode;
   if (modeChanged) {

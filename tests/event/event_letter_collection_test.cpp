@@ -32,6 +32,7 @@
 #include "services/shop_panel_ui.hpp"
 #include "services/time_util.hpp"
 #include "support/fresh_app.hpp"
+#include "support/game_process.hpp"
 #include "support/headless_app.hpp"
 
 namespace {
@@ -665,29 +666,9 @@ namespace {
 // The game itself, killed with SIGKILL in the middle of a pick game it was driven into through
 // its standard input, then started again on the same data folder: nothing paid for is lost.
 TEST(EventKillTest, APickGameSurvivesTheProcessBeingKilledMidway) {
-  const std::string program = std::string(SAMLOC_BINARY_DIR) + "/src/samloc";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
   test_support::TempDir data;
-  const char* args[] = {program.c_str(), "--headless", "--data-dir", data.path().c_str(),
-                        "--seed",        "3",          "--clock",    "2026-12-24T10:00:00",
-                        "--script",      "-",          nullptr};
-  int to_child[2], from_child[2];
-  ASSERT_EQ(pipe(to_child), 0);
-  ASSERT_EQ(pipe(from_child), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execv(args[0], const_cast<char* const*>(args));
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
+  test_support::GameProcess game(data.path(), 3, "2026-12-24T10:00:00");
+  ASSERT_TRUE(game.running());
   const std::string commands =
       R"({"cmd":"advance","seconds":1}
 {"cmd":"open","panel":"event"}
@@ -700,62 +681,21 @@ TEST(EventKillTest, APickGameSurvivesTheProcessBeingKilledMidway) {
 {"cmd":"advance","seconds":0.5}
 {"cmd":"dump"}
 )";
-  ASSERT_EQ(write(to_child[1], commands.data(), commands.size()),
-            static_cast<ssize_t>(commands.size()));
-  // Reads the child's lines until its dump arrives; the pipe stays open, so it keeps waiting.
-  std::string out, line;
-  nlohmann::json before;
-  char c;
-  while (read(from_child[0], &c, 1) == 1) {
-    if (c != '\n') {
-      line += c;
-      continue;
-    }
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    line.clear();
-    if (j.is_object() && j.contains("event")) {
-      before = j;
-      break;
-    }
-  }
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(to_child[1]);
-  close(from_child[0]);
-  EXPECT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(game.Send(commands));
+  const nlohmann::json before = game.ReadUntil("event");
+  EXPECT_TRUE(game.Kill());
   ASSERT_TRUE(before.is_object()) << "no dump before the kill";
   ASSERT_EQ(before["event"]["game"]["state"], "play");
   ASSERT_EQ(before["event"]["game"]["opened"], 2);
   EXPECT_EQ(before["wallet"]["diamonds"], 4);
 
-  const std::string script = data.path() + "/after.jsonl";
-  {
-    FILE* f = fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(
-        "{\"cmd\":\"advance\",\"seconds\":1}\n{\"cmd\":\"open\",\"panel\":\"event\"}\n"
-        "{\"cmd\":\"dump\"}\n",
-        f);
-    fclose(f);
-  }
-  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + program +
-                              " --headless --data-dir " + data.path() +
-                              " --seed 3 --clock 2026-12-24T10:05:00 --script " + script;
-  FILE* pipe_in = popen(command.c_str(), "r");
-  ASSERT_NE(pipe_in, nullptr);
-  nlohmann::json after;
-  std::string text;
-  for (int ch = fgetc(pipe_in); ch != EOF; ch = fgetc(pipe_in)) {
-    if (ch != '\n') {
-      text += static_cast<char>(ch);
-      continue;
-    }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    text.clear();
-    if (j.is_object() && j.contains("event")) after = j;
-  }
-  EXPECT_EQ(pclose(pipe_in), 0);
+  const auto run = test_support::RunGameScript(
+      data.path(), 3, "2026-12-24T10:05:00",
+      "{\"cmd\":\"advance\",\"seconds\":1}\n{\"cmd\":\"open\",\"panel\":\"event\"}\n"
+      "{\"cmd\":\"dump\"}\n",
+      "event");
+  EXPECT_TRUE(run.exited_ok);
+  const nlohmann::json& after = run.last;
   ASSERT_TRUE(after.is_object());
   EXPECT_EQ(after["event"]["game"], before["event"]["game"]);
   EXPECT_EQ(after["wallet"]["diamonds"], 4);

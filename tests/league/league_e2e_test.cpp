@@ -28,7 +28,7 @@ struct LeagueTable {
       t.OnCombatLeague();
     }
     return t.RoomShown() && t.TableState() == SamLeagueController::STATE_NEW_MATCH &&
-           t.m_BtnStart->node()->ActiveInHierarchy();
+           t.Widgets().m_BtnStart->node()->ActiveInHierarchy();
   }
   template <class App>
   void Start(App& app) {

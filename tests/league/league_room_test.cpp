@@ -48,8 +48,8 @@ class LeagueRoomTest : public test_support::HeadlessApp {
   // Waits until the next hand can start (the start button back) or the round's result shows.
   void WaitBetweenHands() {
     for (int i = 0; i < 60; ++i) {
-      if (Room().ResultShown() ||
-          (Room().m_BtnStart && Room().m_BtnStart->node()->ActiveInHierarchy())) {
+      if (Room().ResultShown() || (Room().Widgets().m_BtnStart &&
+                                   Room().Widgets().m_BtnStart->node()->ActiveInHierarchy())) {
         return;
       }
       Advance(0.25);

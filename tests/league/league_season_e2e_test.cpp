@@ -35,7 +35,7 @@ TEST_F(LeagueSeasonTest, TwentyNineRoundsThenTheDeadlinePayTheFinalPlaceAndDrawA
     if (screen.ZoneShown()) {
       ASSERT_EQ(Run(R"({"cmd":"click","node":"Zone/Info/Happening/BtnCombat"})"), "");
     }
-    for (int i = 0; i < 200 && !screen.m_BtnStart->node()->ActiveInHierarchy(); ++i) {
+    for (int i = 0; i < 200 && !screen.Widgets().m_BtnStart->node()->ActiveInHierarchy(); ++i) {
       Advance(0.25);
     }
     ASSERT_EQ(Run(R"({"cmd":"click","node":"Room/Table/Buttons/BtnStart"})"), "");
@@ -44,8 +44,9 @@ TEST_F(LeagueSeasonTest, TwentyNineRoundsThenTheDeadlinePayTheFinalPlaceAndDrawA
       Advance(0.25);
     }
     ++hands;
-    for (int i = 0;
-         i < 40 && !screen.ResultShown() && !screen.m_BtnStart->node()->ActiveInHierarchy(); ++i) {
+    for (int i = 0; i < 40 && !screen.ResultShown() &&
+                    !screen.Widgets().m_BtnStart->node()->ActiveInHierarchy();
+         ++i) {
       Advance(0.25);
     }
     if (screen.ResultShown()) {

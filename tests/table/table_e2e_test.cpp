@@ -28,7 +28,7 @@ struct ClassicTable {
     ASSERT_EQ(app.Run(R"({"cmd":"goto","mode":"sam"})"), "");
   }
   MatchTable& Table() { return Singleton<SamController>::Instance(); }
-  bool CanStart() { return Table().m_BtnStart->node()->active(); }
+  bool CanStart() { return Table().Widgets().m_BtnStart->node()->active(); }
   template <class App>
   void Start(App& app) {
     ASSERT_EQ(app.Run(R"({"cmd":"click","node":"BtnStart"})"), "");

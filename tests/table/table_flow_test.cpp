@@ -68,7 +68,7 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
   // Later deals are plain unless the streak without a two asks for help.
   int plainTwoOfHearts = 0;
   for (int i = 0; i < 60; ++i) {
-    t.m_CountMatchNotCardTwo = 0;
+    t.SetNoTwoStreak(0);
     deal();
     plainTwoOfHearts += controlled();
   }
@@ -76,10 +76,10 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
   // Two or more matches without a two: always helped; one: two times in three.
   int helped = 0;
   for (int i = 0; i < 150; ++i) {
-    t.m_CountMatchNotCardTwo = 2 + i % 3;
+    t.SetNoTwoStreak(2 + i % 3);
     deal();
     EXPECT_TRUE(controlled());
-    t.m_CountMatchNotCardTwo = 1;
+    t.SetNoTwoStreak(1);
     deal();
     helped += controlled();
   }
@@ -91,11 +91,11 @@ TEST_F(TableFlowTest, FirstFiveDealsOfADayAreControlledUnlessTheStakeIsAbove1000
     bool helped;
   } stakes[] = {{100000, true}, {500000, false}, {1000000, false}};
   for (const auto& stake : stakes) {
-    t.m_Bet = stake.bet;
+    t.ChangeBet(stake.bet);
     role.g_CountMatchForControlDealCard = 0;
     int controlledDeals = 0;
     for (int i = 0; i < 60; ++i) {
-      t.m_CountMatchNotCardTwo = 3;
+      t.SetNoTwoStreak(3);
       deal();
       controlledDeals += controlled();
     }
@@ -113,13 +113,14 @@ TEST_F(TableFlowTest, StreakWithoutATwoCountsTheTwoOfSpadesAsNoTwo) {
   Singleton<PlayerRole>::Instance().g_CountMatchForControlDealCard = 100;
   int sawOnlySpades = 0;
   for (int i = 0; i < 200; ++i) {
-    const int before = t.m_CountMatchNotCardTwo = i % 2;
+    const int before = i % 2;
+    t.SetNoTwoStreak(before);
     t.ResetMatch();
     t.DealCard();
     const CardList& hand = t.Hand(0);
     const bool anotherTwo = Has(hand, 1) || Has(hand, 14) || Has(hand, 27);
     if (Has(hand, 40) && !anotherTwo) ++sawOnlySpades;
-    EXPECT_EQ(t.m_CountMatchNotCardTwo, anotherTwo ? 0 : before + 1);
+    EXPECT_EQ(t.CountMatchNotCardTwo(), anotherTwo ? 0 : before + 1);
   }
   EXPECT_GT(sawOnlySpades, 0);
 }
@@ -130,15 +131,15 @@ TEST_F(TableFlowTest, DealAnimatesForTwoPointTwoSecondsThenOpensTheSamPhase) {
   PressStart();
   EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
   EXPECT_TRUE(t.State().m_bMatchPlaying);
-  EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
-  EXPECT_FALSE(t.m_BtnStart->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtnBackToLobby->interactable);
+  EXPECT_FALSE(t.Widgets().m_BtnStart->node()->active());
   // One card to each seat every 0.18 s, each landing 0.2 s after it leaves: 0.85 s in, cards
   // 0 to 3 have landed and the fifth is in the air.
   Advance(0.85);
   int landed = 0;
   for (const auto& card : t.HandViews()) landed += card->m_Transform->active();
   EXPECT_EQ(landed, 4);
-  EXPECT_EQ(t.m_LBCardCount[2]->text(), "4");
+  EXPECT_EQ(t.Widgets().m_LBCardCount[2]->text(), "4");
   Advance(1.3);
   EXPECT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
   Advance(0.1);
@@ -157,7 +158,7 @@ TEST_F(TableFlowTest, DealAnimatesForTwoPointTwoSecondsThenOpensTheSamPhase) {
   EXPECT_FALSE(t.Occupied(1));
   EXPECT_FALSE(t.Occupied(3));
   EXPECT_TRUE(t.OpponentStack(2)->m_Transform->active());
-  EXPECT_EQ(t.m_LBCardCount[2]->text(), "10");
+  EXPECT_EQ(t.Widgets().m_LBCardCount[2]->text(), "10");
   EXPECT_EQ(t.Seat(0)->m_Transform->position, (engine::Vec2{-520.f, -204.f}));
   EXPECT_EQ(t.Seat(2)->m_Transform->position, (engine::Vec2{100.f, 280.f}));
   EXPECT_EQ(CardProblem(t), "");
@@ -179,7 +180,7 @@ TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
   while (t.TableState() == SamController::STATE_NOTIFY_SAM) {
     Step(1.0 / 60.0);
     if (t.TableState() != SamController::STATE_NOTIFY_SAM) break;
-    const std::string text = t.m_LBNotifySamTime->text();
+    const std::string text = t.Widgets().m_LBNotifySamTime->text();
     if (shown.empty() || shown.back() != text) {
       shown.push_back(text);
       since.push_back(SamController::MAX_TIME_NOTIFY_SAM - t.State().m_fTimeNotifySam);
@@ -192,7 +193,7 @@ TEST_F(TableFlowTest, CountdownShowsTenInTheFirstFrameAndOneInTheLastSecond) {
     EXPECT_LT(since[i], static_cast<float>(i) + 1.f / 60.f + 1e-3f) << shown[i];
   }
   EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NORMAL);
-  EXPECT_FALSE(t.m_NotifySamGO->active());
+  EXPECT_FALSE(t.Widgets().m_NotifySamGO->active());
 }
 
 TEST_F(TableFlowTest, AllDeclinedStartsPlayWhenTheLastBotAnswers) {
@@ -202,15 +203,15 @@ TEST_F(TableFlowTest, AllDeclinedStartsPlayWhenTheLastBotAnswers) {
   // Bots that decline: plain hands without a Sâm.
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnCancelSam"})"), "");
   EXPECT_TRUE(SeatOf(0).g_bCanceledSam);
-  EXPECT_FALSE(t.m_BtCancelSam->node()->active());
-  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtCancelSam->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtNotifySam->node()->active());
   float latest = 0.f;
   for (int s = 1; s < 4; ++s) {
     EXPECT_GE(SeatOf(s).g_fTimeNotifySam, 0.9f);
     EXPECT_LE(SeatOf(s).g_fTimeNotifySam, 1.9f);
     latest = std::max(latest, SeatOf(s).g_fTimeNotifySam);
   }
-  EXPECT_EQ(t.m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "HỦY SÂM");
+  EXPECT_EQ(t.Widgets().m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "HỦY SÂM");
   ASSERT_TRUE(RunUntil([&] { return t.TableState() != SamController::STATE_NOTIFY_SAM; }, 3));
   if (t.State().m_MatchMode == SamController::MATCH_NORMAL) {
     EXPECT_LT(10.f - t.State().m_fTimeNotifySam, latest + 0.2f + 0.1f);
@@ -226,15 +227,15 @@ TEST_F(TableFlowTest, LocalAnnouncementLeadsAndStopsTheBots) {
   EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NOTIFY_SAM);
   EXPECT_EQ(t.State().m_PlayerIdNotifySam, 0);
   EXPECT_EQ(t.State().m_FightTurn, 0);
-  EXPECT_TRUE(t.m_BtnFight->node()->active());
-  EXPECT_FALSE(t.m_BtnPass->node()->active());  // a lead
-  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
-  EXPECT_EQ(t.m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "BÁO SÂM");
+  EXPECT_TRUE(t.Widgets().m_BtnFight->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtnPass->node()->active());  // a lead
+  EXPECT_FALSE(t.Widgets().m_BtNotifySam->node()->active());
+  EXPECT_EQ(t.Widgets().m_StatusGO[0]->FindComponent<engine::Label>("Text")->text(), "BÁO SÂM");
   // The status shows about 1.7 s.
   Advance(1.65);
-  EXPECT_TRUE(t.m_StatusGO[0]->active());
+  EXPECT_TRUE(t.Widgets().m_StatusGO[0]->active());
   Advance(0.1);
-  EXPECT_FALSE(t.m_StatusGO[0]->active());
+  EXPECT_FALSE(t.Widgets().m_StatusGO[0]->active());
   for (int s = 1; s < 4; ++s) EXPECT_FALSE(SeatOf(s).g_bNotifiedSam);
 }
 
@@ -253,8 +254,8 @@ TEST_F(TableFlowTest, BotAnnouncementTakesTheLeadAndHidesTheLocalButtons) {
   EXPECT_EQ(t.State().m_MatchMode, SamController::MATCH_NOTIFY_SAM);
   EXPECT_EQ(t.TableState(), SamController::STATE_FIGHT_CARD);
   EXPECT_EQ(t.State().m_FightTurn, 3);
-  EXPECT_FALSE(t.m_BtNotifySam->node()->active());
-  EXPECT_FALSE(t.m_BtCancelSam->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtNotifySam->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtCancelSam->node()->active());
   // The local buttons no longer do anything.
   t.OnNotifySamBtn();
   EXPECT_EQ(t.State().m_PlayerIdNotifySam, 3);
@@ -291,7 +292,7 @@ TEST_F(TableFlowTest, FirstTurnGoesToThePreviousWinnerElseARandomSeat) {
       RunUntil([&] { return next.TableState() == SamController::STATE_NEW_MATCH; }, 200, 0.1));
   const int winner = next.State().m_Winner;
   ASSERT_NE(winner, -1);
-  ASSERT_TRUE(RunUntil([&] { return next.m_BtnStart->node()->active(); }, 5, 0.1));
+  ASSERT_TRUE(RunUntil([&] { return next.Widgets().m_BtnStart->node()->active(); }, 5, 0.1));
   PressStart();
   ASSERT_TRUE(
       RunUntil([&] { return next.TableState() >= SamController::STATE_FIGHT_CARD; }, 20, 0.1));
@@ -340,7 +341,7 @@ TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
   EXPECT_EQ(t.TableState(), SamController::STATE_FINISH_MATCH);
   EXPECT_FALSE(t.State().m_bMatchPlaying);
   EXPECT_EQ(t.State().m_Winner, 1);
-  EXPECT_TRUE(t.m_BtnBackToLobby->interactable);
+  EXPECT_TRUE(t.Widgets().m_BtnBackToLobby->interactable);
   EXPECT_EQ(platform::Prefs::GetInt("sam_imp", -1), 0);
   // The remaining cards are laid out, then the results board; closing it offers the next match.
   Advance(2);
@@ -352,7 +353,7 @@ TEST_F(TableFlowTest, PlayingTheLastCardEndsTheMatchAtOnce) {
   EXPECT_FALSE(t.BoardShown());
   Advance(2);
   EXPECT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
   EXPECT_EQ(CardProblem(t), "");
 }
 
@@ -383,11 +384,11 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   EXPECT_EQ(t.Player(1)->g_lGold, 0);
   EXPECT_EQ(role.GetGold(), 100000);
   EXPECT_TRUE(t.State().m_ListSpecialSetFighted.empty());
-  EXPECT_TRUE(t.m_WinLabelGO[2]->active());
-  EXPECT_EQ(t.m_WinLabelGO[2]->Get<engine::Label>()->text(), "+30.000");
-  EXPECT_EQ(t.m_LoseLabelGO[1]->Get<engine::Label>()->text(), "-30.000");
+  EXPECT_TRUE(t.ClassicWidgets().m_WinLabelGO[2]->active());
+  EXPECT_EQ(t.ClassicWidgets().m_WinLabelGO[2]->Get<engine::Label>()->text(), "+30.000");
+  EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[1]->Get<engine::Label>()->text(), "-30.000");
   Advance(2.6);  // hidden 2 s after their 0.5 s move
-  EXPECT_FALSE(t.m_WinLabelGO[2]->active());
+  EXPECT_FALSE(t.ClassicWidgets().m_WinLabelGO[2]->active());
 
   // The local player's two blocked: the wallet pays 15 stakes at the round end.
   SetUpPlay({{{1, 3, 4}, {6, 19, 32, 45, 10}, {9, 11}, {2, 16}}}, 0);
@@ -400,7 +401,7 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   Pass();
   EXPECT_EQ(role.GetGold(), wallet - 15000);
   EXPECT_EQ(t.Player(1)->g_lGold, gold1 + 15000);
-  EXPECT_EQ(t.m_LoseLabelGO[0]->position.x, 70.f - 640.f);
+  EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[0]->position.x, 70.f - 640.f);
 }
 
 TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {
@@ -463,7 +464,7 @@ TEST_F(TableFlowTest, StatusLabelsHoldThenStepAway) {
       Play({3});
       if (c.seat == 2) Pass();
     }
-    engine::Node* slot = t.m_StatusGO[c.seat];
+    engine::Node* slot = t.Widgets().m_StatusGO[c.seat];
     ASSERT_EQ(slot->FindComponent<engine::Label>("Text")->text(), c.text);
     Advance(c.hold + 0.05);
     EXPECT_TRUE(slot->active()) << c.text;
@@ -479,7 +480,7 @@ TEST_F(TableFlowTest, OneCardWarningOnlyForALeadAndWithdrawnByAPass) {
   Play({3});  // seat 1 leads and keeps one card
   EXPECT_TRUE(SeatOf(1).g_bNotifyOne);
   EXPECT_EQ(t.State().m_CardCheckPenaltyOne, 3);
-  EXPECT_EQ(t.m_StatusGO[1]->FindComponent<engine::Label>("Text")->text(), "BÁO 1");
+  EXPECT_EQ(t.Widgets().m_StatusGO[1]->FindComponent<engine::Label>("Text")->text(), "BÁO 1");
   Play({30});  // seat 2 follows (not a lead), keeps two
   Play({46});  // seat 3 follows and keeps one: no warning
   EXPECT_FALSE(SeatOf(3).g_bNotifyOne);
@@ -599,7 +600,7 @@ TEST_F(TableFlowTest, AnnouncedSamPaysByModeAndFailsWhenItEndsOnTwos) {
 TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   SamController& t = LocalLeads();
   ASSERT_EQ(t.State().m_FightTurn, 0);
-  EXPECT_FALSE(t.m_BtnPass->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtnPass->node()->active());
   t.OnPassBtn();  // a pass at a lead is ignored
   EXPECT_EQ(t.State().m_FightTurn, 0);
   t.OnFightBtn();
@@ -629,7 +630,7 @@ TEST_F(TableFlowTest, FightNeedsASelectionTheCheckAcceptsAndTheLocalTurn) {
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnFight"})"), "");
   EXPECT_EQ(t.Hand(0).size(), 9);
   EXPECT_EQ(t.State().m_CurSingleCardOnTable, played);
-  EXPECT_FALSE(t.m_BtnFight->node()->active());
+  EXPECT_FALSE(t.Widgets().m_BtnFight->node()->active());
   EXPECT_EQ(t.State().m_FightTurn, 1);
   Advance(0.3);
   ASSERT_EQ(t.FightViews().size(), 1u);
@@ -672,7 +673,7 @@ TEST_F(TableFlowTest, LocalTurnTimerRunsGreenToRedThenBlinksAndNothingIsPlayedFo
   EXPECT_TRUE(dot->active());
   EXPECT_EQ(t.State().m_FightTurn, 0);
   EXPECT_EQ(t.Hand(0).size(), 10);
-  EXPECT_TRUE(t.m_BtnFight->node()->active());
+  EXPECT_TRUE(t.Widgets().m_BtnFight->node()->active());
 }
 
 TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
@@ -685,12 +686,12 @@ TEST_F(TableFlowTest, HintArrowShowsWhenNothingInTheHandBeatsTheTable) {
   Pass();
   Pass();
   ASSERT_EQ(t.State().m_FightTurn, 0);
-  EXPECT_TRUE(t.m_BtnPass->node()->active());
-  EXPECT_TRUE(t.m_HintArrow->active());
+  EXPECT_TRUE(t.Widgets().m_BtnPass->node()->active());
+  EXPECT_TRUE(t.Widgets().m_HintArrow->active());
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnPass"})"), "");
   EXPECT_EQ(t.State().m_FightTurn, 1);  // back to the two: the round ends
   EXPECT_EQ(t.State().m_PlayerIdLastBlock, -1);
-  EXPECT_FALSE(t.m_HintArrow->active());
+  EXPECT_FALSE(t.Widgets().m_HintArrow->active());
 }
 
 TEST_F(TableFlowTest, TappingACardAsksForASuggestionOnTheLocalTurn) {
@@ -760,7 +761,7 @@ TEST_F(TableFlowTest, PlayedCardsSitAtTheSeatPlacesWithTheOneBotOffsets) {
     EXPECT_FLOAT_EQ(t.FightViews()[k]->m_Transform->scale.x, 0.86f);
     EXPECT_TRUE(t.FightViews()[k]->IsHighlight());
   }
-  EXPECT_EQ(t.m_LBCardCount[2]->text(), std::to_string(4 - botCards));
+  EXPECT_EQ(t.Widgets().m_LBCardCount[2]->text(), std::to_string(4 - botCards));
   // The local player answers through its hand: the earlier cards dim, its own sit 30 higher.
   ASSERT_EQ(t.State().m_FightTurn, 0);
   t.ResetMatch();  // fresh views of a hand the local player can answer with
@@ -826,13 +827,13 @@ TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
   EXPECT_EQ(d["controller"]["table_mode"], Config::MODE_3PLAYER);
   EXPECT_TRUE(d["controller"]["seats"][3].is_null());
   EXPECT_TRUE(Singleton<SceneObjectManager>::Instance().g_NormalBackgroundGO->active());
-  EXPECT_EQ(t.m_BtnStart->node()->position, (engine::Vec2{150.f, -80.f}));
-  EXPECT_EQ(t.m_BtnChooseTableBet->position, (engine::Vec2{-150.f, -80.f}));
+  EXPECT_EQ(t.Widgets().m_BtnStart->node()->position, (engine::Vec2{150.f, -80.f}));
+  EXPECT_EQ(t.ClassicWidgets().m_BtnChooseTableBet->position, (engine::Vec2{-150.f, -80.f}));
   // A match leaves no pending action behind when the table is torn down.
   Advance(0.1);
   const size_t idle = engine::Scheduler::Get().PendingCount();
   PressStart();
-  EXPECT_FALSE(t.m_BtnBackToLobby->interactable);
+  EXPECT_FALSE(t.Widgets().m_BtnBackToLobby->interactable);
   EXPECT_NE(Run(R"({"cmd":"click","node":"BtnBackToLobby"})"), "");
   Advance(1);
   t.Destroy();
@@ -843,7 +844,7 @@ TEST_F(TableFlowTest, GoToGameSamAndBackToTheLobby) {
   // Built again, back in the lobby through its button.
   t.Init();
   EXPECT_EQ(t.State().m_Winner, -1);
-  EXPECT_EQ(t.m_CountMatchNotCardTwo, 0);
+  EXPECT_EQ(t.CountMatchNotCardTwo(), 0);
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnBackToLobby"})"), "");
   EXPECT_EQ(app().main().m_GameState, GameState::HALL);
   EXPECT_TRUE(Dump()["controller"].empty());

@@ -53,12 +53,13 @@ class TableGoldTest : public table_test::TableTest {
       std::ostringstream where;
       where << "mode " << mode << ", match " << m << ": ";
       // Between matches a broke player buys gold, as the shop the start opens would sell it.
-      if (t.TableState() == SamController::STATE_NEW_MATCH && t.m_BtnStart->node()->active()) {
-        if (!t.CanAfford(t.m_Bet)) {
+      if (t.TableState() == SamController::STATE_NEW_MATCH &&
+          t.Widgets().m_BtnStart->node()->active()) {
+        if (!t.CanAfford(t.Bet())) {
           role().UpdateGold(100000, true);
           ++totals.toppedUp;
         }
-        t.m_BtnStart->Click();
+        t.Widgets().m_BtnStart->Click();
       }
       Step(dt);
       const std::array<int64_t, 4> cur = Golds();
@@ -74,8 +75,8 @@ class TableGoldTest : public table_test::TableTest {
           prevState != SamController::STATE_FINISH_MATCH) {
         // Blocks of the last round are paid in the same step, just before the settlement.
         before = prev;
-        for (size_t i = prevBlocks; i < t.m_BlockPayments.size(); ++i) {
-          const auto& b = t.m_BlockPayments[i];
+        for (size_t i = prevBlocks; i < t.BlockPayments().size(); ++i) {
+          const auto& b = t.BlockPayments()[i];
           before[b.winner] += b.amount;
           before[b.loser] -= std::min(before[b.loser], b.amount);
           ++totals.blocksAtTheEnd;
@@ -96,7 +97,7 @@ class TableGoldTest : public table_test::TableTest {
         settled = true;
       }
       if (settled && t.BoardShown()) {
-        for (const SamController::BoardRow& row : t.m_BoardRows) {
+        for (const SamResultBoard::Row& row : t.Board().Rows()) {
           if (row.seat < 0) continue;
           const int64_t moved = after[row.seat] - before[row.seat];
           if (row.change != moved) {
@@ -106,7 +107,7 @@ class TableGoldTest : public table_test::TableTest {
               << t.State().m_WinnerSpecial << " before " << before[0] << "," << before[1] << ","
               << before[2] << " after " << after[0] << "," << after[1] << "," << after[2] << " now "
               << Golds()[0] << " rows";
-            for (const auto& r : t.m_BoardRows) d << " " << r.seat << ":" << r.change;
+            for (const auto& r : t.Board().Rows()) d << " " << r.seat << ":" << r.change;
             d << " time " << app().game_time() << "]";
             return where.str() + "the board shows " + std::to_string(row.change) + " for seat " +
                    std::to_string(row.seat) + ", whose gold moved " + std::to_string(moved) +
@@ -123,7 +124,7 @@ class TableGoldTest : public table_test::TableTest {
       }
       prev = Golds();
       prevState = t.TableState();
-      prevBlocks = t.m_BlockPayments.size();
+      prevBlocks = t.BlockPayments().size();
       if (app().game_time() > 100.0 * count + 600) return where.str() + "the matches stopped";
     }
     if (StoredGold() != role().GetGold()) return "the wallet is not the stored gold at the end";

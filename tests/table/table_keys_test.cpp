@@ -55,7 +55,7 @@ TEST_F(TableKeysTest, TheHintRaisesExactlyThePlayTheBotsWouldMake) {
   const CardList expected = t.ChooseBotPlay(0);
   ASSERT_FALSE(expected.empty());
   // A card raised beforehand is lowered unless it is part of the hint.
-  ASSERT_TRUE(t.m_BtnHint && t.m_BtnHint->node()->ActiveInHierarchy());
+  ASSERT_TRUE(t.Widgets().m_BtnHint && t.Widgets().m_BtnHint->node()->ActiveInHierarchy());
   Key("right");
   Key("right");
   Key("space");
@@ -92,15 +92,17 @@ TEST_F(TableKeysTest, ArrowsMoveAVisibleFocusAndSpaceRaisesTheFocusedCard) {
   EXPECT_EQ(t.FocusIndex(), 3);
   Key("left");
   Step(0.05);
-  ASSERT_TRUE(t.m_FocusGO && t.m_FocusGO->ActiveInHierarchy());
+  ASSERT_TRUE(t.Widgets().m_FocusGO && t.Widgets().m_FocusGO->ActiveInHierarchy());
   const auto& card = t.HandViews()[2];
-  EXPECT_NEAR(t.m_FocusGO->World().position.x, card->m_Transform->World().position.x, 0.5f);
+  EXPECT_NEAR(t.Widgets().m_FocusGO->World().position.x, card->m_Transform->World().position.x,
+              0.5f);
   Key("space");
   Step(0.3);
   EXPECT_EQ(Raised(), std::set<uint8_t>{card->GetValue()});
   // The focus follows the card up.
   Step(0.05);
-  EXPECT_NEAR(t.m_FocusGO->World().position.y, card->m_Transform->World().position.y, 0.5f);
+  EXPECT_NEAR(t.Widgets().m_FocusGO->World().position.y, card->m_Transform->World().position.y,
+              0.5f);
   Key("space");
   Step(0.3);
   EXPECT_TRUE(Raised().empty());
@@ -109,17 +111,17 @@ TEST_F(TableKeysTest, ArrowsMoveAVisibleFocusAndSpaceRaisesTheFocusedCard) {
 TEST_F(TableKeysTest, TheHelpStripHidesAndStaysHiddenOnTheNextVisit) {
   EnterClear();
   SamController& t = table();
-  ASSERT_TRUE(t.m_KeyHelpGO);
-  EXPECT_TRUE(t.m_KeyHelpGO->active());
+  ASSERT_TRUE(t.Widgets().m_KeyHelpGO);
+  EXPECT_TRUE(t.Widgets().m_KeyHelpGO->active());
   Key("k");
-  EXPECT_FALSE(t.m_KeyHelpGO->active());
+  EXPECT_FALSE(t.Widgets().m_KeyHelpGO->active());
   EXPECT_EQ(platform::Prefs::GetInt(SamController::PREF_KEY_HELP_HIDDEN), 1);
   ASSERT_EQ(Run(R"({"cmd":"goto","mode":"lobby"})"), "");
   ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
-  ASSERT_TRUE(t.m_KeyHelpGO);
-  EXPECT_FALSE(t.m_KeyHelpGO->active());
+  ASSERT_TRUE(t.Widgets().m_KeyHelpGO);
+  EXPECT_FALSE(t.Widgets().m_KeyHelpGO->active());
   Key("k");
-  EXPECT_TRUE(t.m_KeyHelpGO->active());
+  EXPECT_TRUE(t.Widgets().m_KeyHelpGO->active());
 }
 
 TEST_F(TableKeysTest, TheKeysScriptPlaysAWholeMatchWithoutTheMouse) {

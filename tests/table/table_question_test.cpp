@@ -42,7 +42,7 @@ TEST_F(TableQuestionTest, BetUnitsFollowTheWalletAtTheStake) {
                         {200'000, 10'000, 50'000},    {100'000, 5'000, 25'000},
                         {50'000, 2'000, 10'000},      {49'999, 1'000, 5'000}};
   Enter(Config::MODE_FULL, 1'000'000);
-  ASSERT_EQ(table().m_Bet, 1000);
+  ASSERT_EQ(table().Bet(), 1000);
   for (const Case& c : cases) {
     Singleton<PlayerRole>::Instance().UpdateGold(c.gold - Gold(), false);
     EXPECT_EQ(table().Question().QuestionBet(0), c.small) << c.gold;

@@ -35,8 +35,8 @@ class TableResumeTest : public TableTest {
   void ExpectResumedInPlay() {
     EXPECT_EQ(table().TableState(), SamController::STATE_FIGHT_CARD);
     EXPECT_TRUE(table().State().m_bMatchPlaying);
-    EXPECT_FALSE(table().m_BtnBackToLobby->interactable);
-    EXPECT_FALSE(table().m_BtnStart->node()->active());
+    EXPECT_FALSE(table().Widgets().m_BtnBackToLobby->interactable);
+    EXPECT_FALSE(table().Widgets().m_BtnStart->node()->active());
   }
   void Click(const std::string& node) {
     ASSERT_EQ(Run(R"({"cmd":"click","node":")" + node + "\"}"), "") << node;
@@ -82,7 +82,7 @@ TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTabl
   ASSERT_TRUE(table().State().m_CurrentSetOnTable);
   EXPECT_EQ(table().State().m_CurrentSetOnTable->GetType(), SamCardSet::STRAIGHT);
   EXPECT_EQ(table().FightViews().size(), 3u);
-  EXPECT_TRUE(table().m_BtnPass->node()->active());
+  EXPECT_TRUE(table().Widgets().m_BtnPass->node()->active());
   // A longer straight is refused; the player's selection and turn stay.
   for (const char* c : {"Card1", "Card15", "Card29", "Card43"}) Click(std::string("Hand/") + c);
   Click("BtnFight");
@@ -92,8 +92,8 @@ TEST_F(TableResumeTest, AnAnnouncedMatchKeepsItsAnnouncerAndTheStraightOnTheTabl
   Click("Hand/Card43");
   Click("BtnFight");
   EXPECT_EQ(table().TableState(), SamController::STATE_FINISH_MATCH);
-  EXPECT_EQ(table().Player(2)->g_lGoldChange, -60 * table().m_Bet);
-  EXPECT_EQ(table().Player(0)->g_lGoldChange, 20 * table().m_Bet);
+  EXPECT_EQ(table().Player(2)->g_lGoldChange, -60 * table().Bet());
+  EXPECT_EQ(table().Player(0)->g_lGoldChange, 20 * table().Bet());
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
 }
 
@@ -133,7 +133,7 @@ TEST_P(TableResumeCorrupt, StartsANewMatch) {
   EXPECT_TRUE(log.Contains("given up"));
   EXPECT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   EXPECT_FALSE(table().State().m_bMatchPlaying);
-  EXPECT_TRUE(table().m_BtnStart->node()->active());
+  EXPECT_TRUE(table().Widgets().m_BtnStart->node()->active());
   EXPECT_TRUE(table().HandViews().empty());
   // And that new match runs: dealt in full and on into play.
   PressStart();
@@ -183,7 +183,7 @@ TEST_F(TableResumeTest, AMatchSavedDuringTheDealResumesInPlay) {
   EXPECT_EQ(table().State().m_FightTurn, turn);
   EXPECT_EQ(table().State().m_PlayerIdLastBlock, -1);
   for (int s = 0; s < 3; ++s) EXPECT_EQ(table().Hand(s), hands[s]) << s;
-  EXPECT_FALSE(table().m_NotifySamGO->active());
+  EXPECT_FALSE(table().Widgets().m_NotifySamGO->active());
   // Between matches a save stores no match.
   EditState([&](match::MatchState& m) { m.m_bMatchPlaying = false; });
   ASSERT_EQ(Run(R"({"cmd":"event","name":"pause"})"), "");
@@ -208,15 +208,18 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(t.BoardShown());
-  t.m_BtnCloseBoard->Click();
+  t.Board().CloseButton()->Click();
   Step(2.5);
   ASSERT_EQ(t.TableState(), SamController::STATE_NEW_MATCH);
 
   t.OnChooseTableBetBtn();
-  t.m_BaseTableBetOptionGO->Find("Base/Modes/ModeSolo")->Get<engine::Button>()->Click();
-  t.m_BtnChooseTableBetOk->Click();
+  t.ClassicWidgets()
+      .m_BaseTableBetOptionGO->Find("Base/Modes/ModeSolo")
+      ->Get<engine::Button>()
+      ->Click();
+  t.ClassicWidgets().m_BtnChooseTableBetOk->Click();
   Step(1.3);
-  ASSERT_EQ(t.m_Mode, Config::MODE_SOLO);
+  ASSERT_EQ(t.Mode(), Config::MODE_SOLO);
   PressStart();
   Step(0.5);
   ASSERT_EQ(t.TableState(), SamController::STATE_DEAL_CARD);
@@ -231,7 +234,7 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   // Reopened: the two-seat match as dealt, at the stored turn.
   Enter();
   ExpectResumedInPlay();
-  EXPECT_EQ(table().m_Mode, Config::MODE_SOLO);
+  EXPECT_EQ(table().Mode(), Config::MODE_SOLO);
   EXPECT_EQ(table().Hand(0), hand0);
   EXPECT_EQ(table().Hand(2), hand2);
   EXPECT_EQ(table().State().m_FightTurn, stored_turn);
@@ -245,14 +248,18 @@ TEST_F(TableResumeTest, AModeChangeBetweenSavesNeverStitchesTwoMatches) {
   EXPECT_EQ(Prefs::GetInt("sam_imp"), 0);
   Step(7.1);
   ASSERT_TRUE(table().BoardShown());
-  table().m_BtnCloseBoard->Click();
+  table().Board().CloseButton()->Click();
   Step(2.5);
   ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   table().OnChooseTableBetBtn();
-  table().m_BaseTableBetOptionGO->Find("Base/Modes/ModeFull")->Get<engine::Button>()->Click();
-  table().m_BtnChooseTableBetOk->Click();
+  table()
+      .ClassicWidgets()
+      .m_BaseTableBetOptionGO->Find("Base/Modes/ModeFull")
+      ->Get<engine::Button>()
+      ->Click();
+  table().ClassicWidgets().m_BtnChooseTableBetOk->Click();
   Step(1.3);
-  ASSERT_EQ(table().m_Mode, Config::MODE_FULL);
+  ASSERT_EQ(table().Mode(), Config::MODE_FULL);
   table().OnBackToLobby();
   Step(0.1);
   ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");

@@ -54,7 +54,7 @@ class TableSettlementTest : public table_test::TableTest {
     std::vector<int> cards, marked;
     engine::Node* holder = Row(rank)->Find("Cards");
     if (!holder->active()) return {};
-    for (const auto& v : table().m_ListCardBoard) {
+    for (const auto& v : table().Board().CardViews()) {
       if (v->m_Transform->parent() != holder) continue;
       cards.push_back(v->GetValue());
       if (v->m_Transform->Find("Mark")->active()) marked.push_back(v->GetValue());
@@ -62,7 +62,7 @@ class TableSettlementTest : public table_test::TableTest {
     return {cards, marked};
   }
   std::string SeatResult(int seat) {
-    engine::Sprite* spr = table().m_ResultSpr[seat];
+    engine::Sprite* spr = table().ClassicWidgets().m_ResultSpr[seat];
     return spr->node()->active() ? spr->sprite_name : "";
   }
   // A normal match from `hands` in which `winner` leads its last card `last`.
@@ -75,7 +75,7 @@ class TableSettlementTest : public table_test::TableTest {
   }
   void CloseBoard() {
     ASSERT_TRUE(table().BoardShown());
-    table().m_BtnCloseBoard->Click();
+    table().Board().CloseButton()->Click();
     Advance(2.5);
     ASSERT_EQ(table().TableState(), SamController::STATE_NEW_MATCH);
   }
@@ -132,10 +132,11 @@ TEST_F(TableSettlementTest, NormalFinishesPayTheirSurchargesToTheSeatsAndTheWall
     for (int s = 0; s < 4; ++s) {
       EXPECT_EQ(SeatResult(s), c.sprites[s]) << "seat " << s;
       const bool win = c.stakes[s] > 0, loss = c.stakes[s] < 0;
-      EXPECT_EQ(t.m_WinLabelGO[s]->active(), win) << s;
-      EXPECT_EQ(t.m_LoseLabelGO[s]->active(), loss) << s;
+      EXPECT_EQ(t.ClassicWidgets().m_WinLabelGO[s]->active(), win) << s;
+      EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[s]->active(), loss) << s;
       if (win || loss) {
-        engine::Node* label = (win ? t.m_WinLabelGO : t.m_LoseLabelGO)[s];
+        engine::Node* label =
+            (win ? t.ClassicWidgets().m_WinLabelGO : t.ClassicWidgets().m_LoseLabelGO)[s];
         EXPECT_EQ(label->Get<engine::Label>()->text(),
                   (win ? "+" : "-") + std::to_string(std::abs(c.stakes[s])) + ".000");
         // Seats 0 and 2 start right of their 200-wide result stamp's overhang over 100.
@@ -172,7 +173,7 @@ TEST_F(TableSettlementTest, TheWarnedWinnersPayerLosesEverybodysShareAndShowsDen
   EXPECT_EQ(SeatResult(2), "txt_denlang");
   EXPECT_EQ(SeatResult(0), "");
   EXPECT_EQ(SeatResult(3), "");
-  EXPECT_FALSE(t.m_LoseLabelGO[0]->active());
+  EXPECT_FALSE(t.ClassicWidgets().m_LoseLabelGO[0]->active());
   Advance(4);
   // Ranks: the winner, the two who pay nothing, the payer last with its cards shown.
   ASSERT_TRUE(t.BoardShown());
@@ -212,10 +213,10 @@ TEST_F(TableSettlementTest, InstantWinAgainstTwoBotsTakesTwentyStakesPlusTheirTw
   // Cards after 0.75 s, the banner 0.9 s later; the board after 8 s.
   Advance(0.8);
   EXPECT_EQ(t.ShowViews().size(), 30u);
-  EXPECT_FALSE(t.m_BannerGO->active());
+  EXPECT_FALSE(t.Widgets().m_BannerGO->active());
   Advance(1.0);
-  EXPECT_TRUE(t.m_BannerGO->active());
-  EXPECT_EQ(t.m_BannerGO->Get<engine::Sprite>()->sprite_name, "txt_special_sanhrong");
+  EXPECT_TRUE(t.Widgets().m_BannerGO->active());
+  EXPECT_EQ(t.Widgets().m_BannerGO->Get<engine::Sprite>()->sprite_name, "txt_special_sanhrong");
   Advance(6.0);
   EXPECT_FALSE(t.BoardShown());
   Advance(0.5);
@@ -250,17 +251,17 @@ TEST_F(TableSettlementTest, TiedLosersTakeTheRanksTheExchangeSortLeaves) {
   }
   // The board cards sit at 36 × k − 100 within the row, at the board's scale.
   std::vector<float> xs;
-  for (const auto& v : t.m_ListCardBoard) {
+  for (const auto& v : t.Board().CardViews()) {
     if (v->m_Transform->parent() == Row(3)->Find("Cards")) xs.push_back(v->m_Transform->position.x);
   }
   EXPECT_EQ(xs, (std::vector<float>{-100.f, -64.f, -28.f, 8.f, 44.f}));
-  EXPECT_FLOAT_EQ(t.m_ListCardBoard.front()->m_Transform->scale.x, 0.78f);
+  EXPECT_FLOAT_EQ(t.Board().CardViews().front()->m_Transform->scale.x, 0.78f);
   // The table is cleared behind the board.
   EXPECT_TRUE(t.ShowViews().empty());
   EXPECT_EQ(CardProblem(t), "");
   CloseBoard();
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
-  EXPECT_TRUE(t.m_ListCardBoard.empty());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
+  EXPECT_TRUE(t.Board().CardViews().empty());
 }
 
 TEST_F(TableSettlementTest, ALoserShortOfGoldEndsAtZeroTheWinnerIsPaidInFull) {
@@ -277,7 +278,7 @@ TEST_F(TableSettlementTest, ALoserShortOfGoldEndsAtZeroTheWinnerIsPaidInFull) {
   EXPECT_EQ(after[1] - before[1], 22000);
   // What the board and the label show is what the wallet lost.
   Advance(3.1);
-  EXPECT_EQ(t.m_LoseLabelGO[0]->Get<engine::Label>()->text(), "-16.000");
+  EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[0]->Get<engine::Label>()->text(), "-16.000");
   Advance(4);
   EXPECT_EQ(RowGold(3), "-16.000");
   EXPECT_EQ(RowSprite(3), "txt_thuacong");
@@ -420,8 +421,8 @@ TEST_F(TableOfferTest, OfferedOnlyToTheLocalWinnerOfTenThousandToHalfAMillionAft
     platform::Prefs::SetInt("tb_sam", c.bet);
     EnterLaunched(c.launches, Config::MODE_FULL);
     SamController& t = table();
-    ASSERT_EQ(t.m_Bet, c.bet);
-    t.m_x2Gold = 0;
+    ASSERT_EQ(t.Bet(), c.bet);
+    EXPECT_EQ(t.Board().OfferGold(), 0) << "a table entered afresh offers nothing";
     std::array<std::vector<uint8_t>, 4> hands{
         {{2, 3, 4}, {18, 19, 20, 21, 22}, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, {41}}};
     hands[c.winner] = {15};
@@ -431,13 +432,13 @@ TEST_F(TableOfferTest, OfferedOnlyToTheLocalWinnerOfTenThousandToHalfAMillionAft
     EXPECT_EQ(OfferShown(0), c.offer);
     for (int r = 1; r < 4; ++r) EXPECT_FALSE(OfferShown(r));
     if (c.offer) {
-      EXPECT_EQ(t.m_x2Gold, 26000);
-      EXPECT_TRUE(t.m_x2BonusDiamond == 1 || t.m_x2BonusDiamond == 2);
+      EXPECT_EQ(t.Board().OfferGold(), 26000);
+      EXPECT_TRUE(t.Board().OfferDiamonds() == 1 || t.Board().OfferDiamonds() == 2);
       EXPECT_FALSE(Row(0)->Find("Offer/X2Gold")->active()) << "the win shows its amount once";
       EXPECT_EQ(Row(0)->FindComponent<engine::Label>("Offer/X2Diamond")->text(),
-                "+" + std::to_string(t.m_x2BonusDiamond));
+                "+" + std::to_string(t.Board().OfferDiamonds()));
     } else {
-      EXPECT_EQ(t.m_x2Gold, 0);
+      EXPECT_EQ(t.Board().OfferGold(), 0);
     }
   }
 }
@@ -458,16 +459,16 @@ TEST_F(TableOfferTest, TheBoardFitsItsSeatsShowsLossesInRedAndKeepsALongRowInsid
   EXPECT_FALSE(Row(2)->active());
   EXPECT_TRUE(inside(Row(0)->WorldRect(), frame));
   EXPECT_TRUE(inside(Row(1)->WorldRect(), frame));
-  const engine::Rect button = t.m_BtnContinueBoard->node()->WorldRect();
+  const engine::Rect button = t.Board().ContinueButton()->node()->WorldRect();
   EXPECT_TRUE(inside(button, frame));
   EXPECT_LE(button.top, Row(1)->WorldRect().bottom);
   // The loss in the table's red, the win in its gold.
-  EXPECT_EQ(Row(0)->Find("Gold/Label")->color, t.m_WinLabelGO[0]->color);
-  EXPECT_EQ(Row(1)->Find("Gold/Label")->color, t.m_LoseLabelGO[0]->color);
-  EXPECT_NE(t.m_WinLabelGO[0]->color, t.m_LoseLabelGO[0]->color);
+  EXPECT_EQ(Row(0)->Find("Gold/Label")->color, t.ClassicWidgets().m_WinLabelGO[0]->color);
+  EXPECT_EQ(Row(1)->Find("Gold/Label")->color, t.ClassicWidgets().m_LoseLabelGO[0]->color);
+  EXPECT_NE(t.ClassicWidgets().m_WinLabelGO[0]->color, t.ClassicWidgets().m_LoseLabelGO[0]->color);
   // Ten cards left: the row closes up and every card stays inside the row.
   ASSERT_EQ(RowCards(1).first.size(), 10u);
-  for (const auto& v : t.m_ListCardBoard) {
+  for (const auto& v : t.Board().CardViews()) {
     EXPECT_TRUE(inside(v->m_Transform->WorldRect(), Row(1)->WorldRect()));
   }
 
@@ -487,7 +488,7 @@ TEST_F(TableOfferTest, AWatchedVideoDoublesTheWinAndAddsItsDiamondsAFailedOneKee
   FinishWith({{{15}, {}, {28, 29, 30, 31, 32, 33, 34, 35, 36, 37}, {}}}, 0, {15});
   Advance(7.1);
   ASSERT_TRUE(OfferShown(0));
-  const int64_t gain = t.m_x2Gold;
+  const int64_t gain = t.Board().OfferGold();
   EXPECT_EQ(gain, 20000);
   auto* x2 = Row(0)->FindComponent<engine::Button>("Offer/BtnX2");
 
@@ -500,13 +501,13 @@ TEST_F(TableOfferTest, AWatchedVideoDoublesTheWinAndAddsItsDiamondsAFailedOneKee
   EXPECT_EQ(Toast(), "Bạn chưa hoàn thành video quảng cáo!");
   EXPECT_TRUE(OfferShown(0));
   EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), gold);
-  EXPECT_EQ(t.m_x2Gold, gain);
+  EXPECT_EQ(t.Board().OfferGold(), gain);
 
   // Watched: twice the win on the board, the gold at the seat and in the wallet, the diamonds.
   LoadAds();
   Config::WAITTING_TIME_FOR_ADS = 0.f;
   const int diamonds = Singleton<PlayerRole>::Instance().GetDiamond();
-  const int bonus = t.m_x2BonusDiamond;
+  const int bonus = t.Board().OfferDiamonds();
   x2->Click();
   ASSERT_NE(fake_->shown(), nullptr);
   fake_->EarnReward();
@@ -517,8 +518,8 @@ TEST_F(TableOfferTest, AWatchedVideoDoublesTheWinAndAddsItsDiamondsAFailedOneKee
   EXPECT_EQ(Singleton<PlayerRole>::Instance().GetGold(), gold + gain);
   EXPECT_EQ(t.Player(0)->g_lGold, gold + gain);
   EXPECT_EQ(Singleton<PlayerRole>::Instance().GetDiamond(), diamonds + bonus);
-  EXPECT_EQ(t.m_x2Gold, 0);
-  EXPECT_EQ(t.m_x2BonusDiamond, 0);
+  EXPECT_EQ(t.Board().OfferGold(), 0);
+  EXPECT_EQ(t.Board().OfferDiamonds(), 0);
   EXPECT_GT(Config::WAITTING_TIME_FOR_ADS, 0.f);
 }
 

@@ -20,9 +20,9 @@ class TableStakesTest : public table_test::TableTest {
  protected:
   PlayerRole& role() { return Singleton<PlayerRole>::Instance(); }
   std::string Toast() { return ToastUI::instance->Showing() ? ToastUI::instance->Text() : ""; }
-  TableBetOptionController& dialog() { return *table().m_TableBetOption; }
+  TableBetOptionController& dialog() { return table().BetDialog(); }
   engine::Node* DialogNode(const std::string& path) {
-    return table().m_BaseTableBetOptionGO->Find(path);
+    return table().ClassicWidgets().m_BaseTableBetOptionGO->Find(path);
   }
   // The seats that are there, in seat order.
   std::vector<int> Seats() {
@@ -53,7 +53,7 @@ class TableStakesTest : public table_test::TableTest {
 TEST_F(TableStakesTest, TheBrokePlayerGetsTheAidOnceAndThenTheStartWorks) {
   Enter(Config::MODE_FULL, 14999);
   SamController& t = table();
-  EXPECT_EQ(t.m_Bet, 1000);
+  EXPECT_EQ(t.Bet(), 1000);
   EXPECT_EQ(role().GetGold(), 34999);
   EXPECT_EQ(Toast(), "Chúc bạn giải trí vui vẻ. Xin gửi tặng bạn 20.000");
   EXPECT_EQ(platform::Prefs::GetInt("Aid", 0), 1);
@@ -79,7 +79,7 @@ TEST_F(TableStakesTest, TheStoredStakeIsCorrectedDownToWhatTheWalletAffords) {
     platform::Prefs::SetInt("Aid", 1);
     platform::Prefs::SetInt("tb_sam", c.stored);
     Enter(Config::MODE_FULL, c.gold);
-    EXPECT_EQ(table().m_Bet, c.bet);
+    EXPECT_EQ(table().Bet(), c.bet);
     EXPECT_EQ(role().GetTableBet(Config::GAME_ID_SAM), c.bet);
   }
 }
@@ -98,14 +98,14 @@ TEST_F(TableStakesTest, SevenTableNamesTheVipLookAboveFiveThousandAndTheStakeLab
                         {100000, "Thần bài", true, "100K"}, {500000, "VIP", true, "500K"},
                         {1000000, "SUPER VIP", true, "1M"}};
   for (const Case& c : cases) {
-    t.m_Bet = c.bet;
-    t.UpdateTableBetInfoUI();
-    EXPECT_EQ(t.m_LBTableInfo->text(), c.name);
-    EXPECT_EQ(t.m_TableVipGO->active(), c.vip) << c.bet;
-    EXPECT_EQ(t.m_TableNormalGO->active(), !c.vip) << c.bet;
-    EXPECT_EQ(t.m_LBBetInfo->text(), c.label);
-    EXPECT_EQ(t.m_LBBetInfo->node()->position.x, 18.f);
-    EXPECT_EQ(t.m_SprGoldBetInfo->position.x, -(t.m_LBBetInfo->TextWidth() / 2.f) - 1.f);
+    t.ChangeBet(c.bet);
+    EXPECT_EQ(t.ClassicWidgets().m_LBTableInfo->text(), c.name);
+    EXPECT_EQ(t.ClassicWidgets().m_TableVipGO->active(), c.vip) << c.bet;
+    EXPECT_EQ(t.ClassicWidgets().m_TableNormalGO->active(), !c.vip) << c.bet;
+    EXPECT_EQ(t.ClassicWidgets().m_LBBetInfo->text(), c.label);
+    EXPECT_EQ(t.ClassicWidgets().m_LBBetInfo->node()->position.x, 18.f);
+    EXPECT_EQ(t.ClassicWidgets().m_SprGoldBetInfo->position.x,
+              -(t.ClassicWidgets().m_LBBetInfo->TextWidth() / 2.f) - 1.f);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(TableStakesTest, EachModeSeatsItsSeatsTheLocalPlayerAndBotsOfItsAvatarRan
     for (const auto& [seat, range] : c.avatars) {
       std::set<int> seen;
       for (int i = 0; i < 300; ++i) {
-        t.Player(seat)->SetInfo(seat, t.m_Bet, c.mode);
+        t.Player(seat)->SetInfo(seat, t.Bet(), c.mode);
         const int id = t.Player(seat)->g_AvatarId;
         ASSERT_GE(id, range.first) << seat;
         ASSERT_LE(id, range.second) << seat;
@@ -178,7 +178,7 @@ TEST_F(TableStakesTest, BotsBelowTwentyStakesLeaveAfterTheMatchOthersKeepTheirPu
   t.Player(1)->g_lGold = 19999;
   t.Player(3)->g_lGold = 20000;
   const std::string name3 = t.Player(3)->g_Name;
-  t.m_BtnCloseBoard->Click();
+  t.Board().CloseButton()->Click();
   Advance(0.3);
   EXPECT_GT(t.Player(1)->m_Transform->position.x, SamConfig::Layout().seats[1].waiting.x + 100.f);
   EXPECT_EQ(t.Player(3)->m_Transform->position, SamConfig::Layout().seats[3].waiting);
@@ -190,27 +190,27 @@ TEST_F(TableStakesTest, BotsBelowTwentyStakesLeaveAfterTheMatchOthersKeepTheirPu
   EXPECT_EQ(t.Player(3)->g_Name, name3);
   Advance(1);
   EXPECT_EQ(t.Player(1)->m_Transform->position, SamConfig::Layout().seats[1].waiting);
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
 }
 
 TEST_F(TableStakesTest, AfterAMatchTheWalletThatNoLongerAffordsTheStakeIsCorrectedAndAided) {
   platform::Prefs::SetInt("tb_sam", 5000);
   Enter(Config::MODE_FULL, 80000);
   SamController& t = table();
-  ASSERT_EQ(t.m_Bet, 5000);
+  ASSERT_EQ(t.Bet(), 5000);
   // Ten cards left: 20 stakes, more than the wallet.
   SetUpPlay({{{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {15}, {18}, {28}}}, 1);
   Play({15});
   EXPECT_EQ(role().GetGold(), 0);
   Advance(7.1);
-  t.m_BtnCloseBoard->Click();
-  EXPECT_EQ(t.m_Bet, 1000);
+  t.Board().CloseButton()->Click();
+  EXPECT_EQ(t.Bet(), 1000);
   EXPECT_EQ(role().GetTableBet(Config::GAME_ID_SAM), 1000);
   EXPECT_EQ(role().GetGold(), 20000);
   EXPECT_EQ(Toast(), "Chúc bạn giải trí vui vẻ. Xin gửi tặng bạn 20.000");
   EXPECT_EQ(SeatGoldText(0), "20K");
-  EXPECT_EQ(t.m_LBTableInfo->text(), "Nghiệp dư");
-  EXPECT_FALSE(t.m_TableVipGO->active());
+  EXPECT_EQ(t.ClassicWidgets().m_LBTableInfo->text(), "Nghiệp dư");
+  EXPECT_FALSE(t.ClassicWidgets().m_TableVipGO->active());
 }
 
 TEST_F(TableStakesTest, TheSeatGoldWidgetFollowsTheWalletAtSeatZeroOnly) {
@@ -254,7 +254,7 @@ TEST_F(TableStakesTest, TheSliderReachesOnlyAffordableLevelsAndSnapsToTheChosenO
   // Cancel: nothing changes.
   dialog().m_BtnCancel->Click();
   EXPECT_FALSE(dialog().Showing());
-  EXPECT_EQ(t.m_Bet, 1000);
+  EXPECT_EQ(t.Bet(), 1000);
 }
 
 TEST_F(TableStakesTest, ConfirmingNothingNewChangesNothing) {
@@ -263,10 +263,10 @@ TEST_F(TableStakesTest, ConfirmingNothingNewChangesNothing) {
   t.OnChooseTableBetBtn();
   const std::string name2 = t.Player(2)->g_Name;
   const int64_t purse2 = t.Player(2)->g_lGold;
-  t.m_BtnChooseTableBetOk->Click();
+  t.ClassicWidgets().m_BtnChooseTableBetOk->Click();
   EXPECT_FALSE(dialog().Showing());
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
-  EXPECT_TRUE(t.m_BtnChooseTableBet->active());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
+  EXPECT_TRUE(t.ClassicWidgets().m_BtnChooseTableBet->active());
   Advance(1.5);
   EXPECT_EQ(t.Player(2)->g_Name, name2);
   EXPECT_EQ(t.Player(2)->g_lGold, purse2);
@@ -297,20 +297,20 @@ TEST_F(TableStakesTest, AModeChangeRemovesOrAddsSeatsAndReplacesEveryBot) {
     for (int s = 1; s < 4; ++s) {
       if (SamPlayer* p = t.Player(s)) p->g_lGold = 1;  // a purse no new bot has
     }
-    t.m_BtnChooseTableBetOk->Click();
-    EXPECT_EQ(t.m_Mode, c.to);
+    t.ClassicWidgets().m_BtnChooseTableBetOk->Click();
+    EXPECT_EQ(t.Mode(), c.to);
     EXPECT_EQ(role().GetMode(Config::GAME_ID_SAM), c.to);
-    EXPECT_FALSE(t.m_BtnStart->node()->active());
+    EXPECT_FALSE(t.Widgets().m_BtnStart->node()->active());
     Advance(1.1);
     EXPECT_EQ(Seats(), c.seats);
     for (int s : c.seats) {
       if (s == 0) continue;
-      EXPECT_GE(t.Player(s)->g_lGold, 20 * t.m_Bet) << s;
+      EXPECT_GE(t.Player(s)->g_lGold, 20 * t.Bet()) << s;
       EXPECT_EQ(t.Player(s)->m_Transform->position, SamConfig::Layout().seats[s].waiting) << s;
     }
-    EXPECT_FALSE(t.m_BtnStart->node()->active());
+    EXPECT_FALSE(t.Widgets().m_BtnStart->node()->active());
     Advance(0.2);
-    EXPECT_TRUE(t.m_BtnStart->node()->active());
+    EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
     // With one bot the top seat's played cards sit nearer the middle.
     const std::array<float, 4> solo{0.f, 0.f, -20.f, 0.f}, flat{0.f, 0.f, 0.f, 0.f};
     const std::array<float, 4>& offset = c.to == Config::MODE_SOLO ? solo : flat;
@@ -325,18 +325,18 @@ TEST_F(TableStakesTest, AStakeChangeIsStoredShownAndReplacesTheBots) {
   SamController& t = table();
   t.OnChooseTableBetBtn();
   dialog().m_SldBetOption->SetValue(0.5f);
-  t.m_BtnChooseTableBetOk->Click();
-  EXPECT_EQ(t.m_Bet, 50000);
+  t.ClassicWidgets().m_BtnChooseTableBetOk->Click();
+  EXPECT_EQ(t.Bet(), 50000);
   EXPECT_EQ(role().GetTableBet(Config::GAME_ID_SAM), 50000);
-  EXPECT_EQ(t.m_LBTableInfo->text(), "PRO");
-  EXPECT_TRUE(t.m_TableVipGO->active());
+  EXPECT_EQ(t.ClassicWidgets().m_LBTableInfo->text(), "PRO");
+  EXPECT_TRUE(t.ClassicWidgets().m_TableVipGO->active());
   Advance(1.3);
   EXPECT_EQ(Seats(), (std::vector<int>{0, 1, 2}));
   for (int s : {1, 2}) {
     EXPECT_GE(t.Player(s)->g_lGold, 20 * 50000) << s;
     EXPECT_LE(t.Player(s)->g_lGold, 59 * 50000) << s;
   }
-  EXPECT_TRUE(t.m_BtnStart->node()->active());
+  EXPECT_TRUE(t.Widgets().m_BtnStart->node()->active());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(TowerE2E, TwoHundredSeededTournamentsEndBackAtTheStartWithTheirRewardPaid
           FAIL() << "tournament " << n << ", step " << step << ": " << p;
         }
       }
-      if (s == C::STATE_NEW_MATCH && Shown(t.m_BtnStart)) {
+      if (s == C::STATE_NEW_MATCH && Shown(t.Widgets().m_BtnStart)) {
         Click("Buttons/BtnStart");
       } else if (s == C::STATE_REBORN && t.m_RebornPanel->Showing()) {
         ++offers;

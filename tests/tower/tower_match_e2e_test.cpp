@@ -34,7 +34,7 @@ struct TowerTable {
       case C::STATE_NEW_TOURNAMENT:
         return true;
       case C::STATE_NEW_MATCH:
-        return t.m_BtnStart->node()->active();
+        return t.Widgets().m_BtnStart->node()->active();
       case C::STATE_REBORN:
         return t.m_RebornPanel->Showing();
       case C::STATE_FINISH_TOURNAMENT:
@@ -57,7 +57,7 @@ struct TowerTable {
       } else if (t.TableState() == C::STATE_NEW_TOURNAMENT) {
         path =
             t.m_BtnStartFree->node()->active() ? "Buttons/BtnStartFree" : "Buttons/BtnStartDiamond";
-      } else if (t.TableState() == C::STATE_NEW_MATCH && t.m_BtnStart->node()->active()) {
+      } else if (t.TableState() == C::STATE_NEW_MATCH && t.Widgets().m_BtnStart->node()->active()) {
         path = "Buttons/BtnStart";
       }
       if (!path.empty()) {
