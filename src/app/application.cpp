@@ -176,7 +176,15 @@ bool Application::SignalReceived() {
   return g_signal.load();
 }
 
+void Application::Mark(const std::string& what) {
+  if (options_.headless || lobby_shown_) return;
+  if (const double ms = ProcessAgeMs(); ms >= 0) {
+    timeline_ += (timeline_.empty() ? "" : ", ") + what + " " + std::to_string(std::lround(ms));
+  }
+}
+
 bool Application::Boot(std::string& error) {
+  Mark("boot");
   ResetRuntime();
   // Data folder, log file and preference store.
   data_dir_ = options_.data_dir.empty() ? DefaultDataDir() : options_.data_dir;
@@ -225,6 +233,7 @@ bool Application::Boot(std::string& error) {
   art.SetDiskCache(options_.headless ? nullptr : OpenArtCache(options_.art_cache_dir),
                    kKeptArtMinMs);
   if (!options_.headless) art.PaintAhead(StartArt(), false);
+  Mark("art");
 
   // Output.
   if (options_.headless) {
@@ -240,6 +249,7 @@ bool Application::Boot(std::string& error) {
     if (options_.fullscreen) wanted.fullscreen = true;
     renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
     if (!renderer_) return false;
+    Mark("window");
   }
   if (!render::Fonts::Get().Available()) {
     logger::Error(
@@ -289,6 +299,7 @@ bool Application::Boot(std::string& error) {
     }
     return frames;
   });
+  Mark("booted");
   return true;
 }
 
@@ -411,6 +422,9 @@ void Application::EndStart() {
 }
 
 void Application::Present() {
+  // The loading screen lasts a few frames: a window that drew it would make the player wait
+  // for those pictures before the lobby's. Only a long loading shows it.
+  if (main_->m_GameState == GameState::LOADING && game_time_ < kLoadingUnseenSeconds) return;
   engine::Scene::Get().BuildDrawList(list_);
   const bool damaged = renderer_->TakeDamage();
   const uint64_t epoch = render::SpriteFactory::Get().epoch();
@@ -424,8 +438,10 @@ void Application::Present() {
       }
     }
     render::SpriteFactory::Get().Prepare(sprite_names_);
+    Mark(std::string(GameStateName(main_->m_GameState)) + " art");
   }
   renderer_->DrawFrame(list_);
+  Mark("drawn");
   if (!options_.headless && main_->m_GameState != shown_state_) {
     shown_state_ = main_->m_GameState;
     // How long a player waits for a screen: the lobby from the process start, a mode from the
@@ -434,7 +450,7 @@ void Application::Present() {
       lobby_shown_ = true;
       if (const double ms = ProcessAgeMs(); ms >= 0) {
         logger::Info("First lobby frame presented " + std::to_string(std::lround(ms)) +
-                     " ms after the process started");
+                     " ms after the process started (ms: " + timeline_ + ")");
       }
       // While the player looks at the lobby, the modes' art is painted behind the frame loop.
       PaintModesAhead();
@@ -522,6 +538,9 @@ int Application::RunWindowed() {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     due = std::max(due + period, now);
+    // The loading state waits on frames, not on time, and shows nothing: its frames follow one
+    // another at once (each still steps the time it took).
+    if (main_->m_GameState == GameState::LOADING && game_time_ < kLoadingUnseenSeconds) due = now;
   }
   if (const auto geometry = renderer_->Geometry()) window_state::Save(*geometry);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
