@@ -55,13 +55,9 @@ TEST(SpriteFactory, ADeclaredSizeIsThePaintedSizeAndNeedsNoPainting) {
   factory.Reset();
 }
 
-// A screen's art painted together over worker threads is the art painted one by one, text
-// included (the fonts are shared by the painters).
-TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
+// The pictures of a fresh run's art, painted one by one (empty for an unknown name).
+std::vector<render::Image> PaintedAlone(const std::vector<std::string>& names) {
   auto& factory = render::SpriteFactory::Get();
-  const std::vector<std::string> names = {
-      "mode_sam",  "bg_lobby",  "txt_thang",  "card_id_7", "avatar_id_3",
-      "item_gold", "btn_green", "card_id_52", "item_gold", "no_such_sprite_name"};
   factory.Reset();
   render::art::RegisterAll(factory);
   std::vector<render::Image> alone;
@@ -69,6 +65,17 @@ TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
     const render::Image* img = factory.Find(name);
     alone.push_back(img ? *img : render::Image());
   }
+  return alone;
+}
+
+// A screen's art painted together over worker threads is the art painted one by one, text
+// included (the fonts are shared by the painters).
+TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
+  auto& factory = render::SpriteFactory::Get();
+  const std::vector<std::string> names = {
+      "mode_sam",  "bg_lobby",  "txt_thang",  "card_id_7", "avatar_id_3",
+      "item_gold", "btn_green", "card_id_52", "item_gold", "no_such_sprite_name"};
+  const std::vector<render::Image> alone = PaintedAlone(names);
   factory.Reset();
   render::art::RegisterAll(factory);
   factory.Prepare(names);
@@ -90,13 +97,7 @@ TEST(SpriteFactory, ArtPaintedAheadIsTheArtPaintedAloneWhenAskedAtAnyTime) {
   const std::vector<std::string> names = {"mode_sam",           "bg_lobby",    "txt_thang",
                                           "card_id_7",          "avatar_id_3", "item_gold",
                                           "no_such_sprite_name"};
-  factory.Reset();
-  render::art::RegisterAll(factory);
-  std::vector<render::Image> alone;
-  for (const std::string& name : names) {
-    const render::Image* img = factory.Find(name);
-    alone.push_back(img ? *img : render::Image());
-  }
+  const std::vector<render::Image> alone = PaintedAlone(names);
   auto check = [&](const std::string& how) {
     for (size_t i = 0; i < names.size(); ++i) {
       const render::Image* img = factory.Find(names[i]);
