@@ -823,21 +823,7 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
       if (Occupied(s)) SlideSeat(s, layout.seats[s].waiting, s == 0 ? SEAT_SLIDE : 0.2f);
     }
-    if (m_BannerGO) {
-      const char* banner =
-          state_.m_WinnerSpecial >= 0 ? SpecialFinishBanner(state_.m_WinnerType) : "";
-      m_BannerGO->SetActive(false);
-      if (*banner) {
-        const int w = state_.m_WinnerSpecial;
-        engine::Vec2 at = layout.seats[w].shown + engine::Vec2{0.f, -20.f};
-        if (w == 1) at.x -= 5 * layout.show_spacing;
-        if (w == 3) at.x += 5 * layout.show_spacing;
-        m_BannerGO->position = at;
-        if (auto* sprite = m_BannerGO->Get<engine::Sprite>()) sprite->SetSprite(banner);
-        engine::Node* node = m_BannerGO;
-        DelayAction(0.9f, [node] { node->SetActive(true); });
-      }
-    }
+    if (m_BannerGO) m_BannerGO->SetActive(false);
     DestroyViews(m_ListCardFight);
     PlaySound(LocalPlayerLost() ? "lose" : "win");
     for (int s = 1; s < MAX_PLAYER; ++s) {
@@ -882,7 +868,41 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
         m_ListCardShow.push_back(std::move(view));
       }
     }
+    ShowSpecialBanner();
   });
+}
+
+void MatchTable::ShowSpecialBanner() {
+  const int w = state_.m_WinnerSpecial;
+  const char* banner = w >= 0 ? SpecialFinishBanner(state_.m_WinnerType) : "";
+  if (!m_BannerGO || !*banner || !Occupied(w)) return;
+  // The winning row as it lands: its cards' size from a view of the row.
+  const TableLayout& layout = Layout();
+  const SeatPlaces& places = layout.seats[static_cast<size_t>(w)];
+  const int n = Hand(w).size();
+  engine::Vec2 card{76.f, 106.f};
+  if (!m_ListCardShow.empty()) card = m_ListCardShow.back()->m_Transform->size;
+  card = card * layout.show_scale[static_cast<size_t>(w)];
+  const float rowW = layout.show_spacing * static_cast<float>(std::max(0, n - 1)) + card.x;
+  float rowX = places.shown.x;                // centred at seats 0 and 2
+  if (w == 1) rowX -= (rowW - card.x) / 2.f;  // ends at its place
+  if (w == 3) rowX += (rowW - card.x) / 2.f;  // starts there
+  // Beside the row on the table's side: above the bottom seat's, below the top seat's; a side
+  // seat's above, unless a top seat's cards lie there.
+  const engine::Vec2 size{m_BannerGO->size.x * m_BannerGO->scale.x,
+                          m_BannerGO->size.y * m_BannerGO->scale.y};
+  constexpr float kGap = 6.f;
+  const bool above = w == 0 || ((w == 1 || w == 3) && !Occupied(2));
+  const float dy = card.y / 2.f + kGap + size.y / 2.f;
+  engine::Vec2 at{rowX, places.shown.y + (above ? dy : -dy)};
+  // Inside the canvas.
+  const float halfW = 640.f - size.x / 2.f, halfH = 360.f - size.y / 2.f;
+  at.x = std::clamp(at.x, -halfW, halfW);
+  at.y = std::clamp(at.y, -halfH, halfH);
+  m_BannerGO->position = at;
+  if (auto* sprite = m_BannerGO->Get<engine::Sprite>()) sprite->SetSprite(banner);
+  engine::Node* node = m_BannerGO;
+  DelayAction(0.9f, [node] { node->SetActive(true); });
 }
 
 // ------------------------------------------------------------------ between matches

@@ -341,6 +341,8 @@ class MatchTable : protected MatchWidgets {
   void FlyBotCardsToTable(int seat, std::span<const uint8_t> cards);
   // A resumed match's screen, from the state.
   void CreatePreMatch();
+  // The instant win's banner, beside the winner's remaining cards and clear of them.
+  void ShowSpecialBanner();
   void DestroyViews(std::vector<std::unique_ptr<CardView>>& views);
   void LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
                          std::span<const uint8_t> cards) const;
