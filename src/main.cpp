@@ -27,6 +27,8 @@ void Usage(std::ostream& out) {
          "  --boot-id ID           headless: the device's boot id (default: a new boot each run)\n"
          "  --count-frames         headless: count the frames a window would present (dump)\n"
          "  --assets DIR           the game's assets folder\n"
+         "  --art-cache DIR        where a window keeps its painted art between runs\n"
+         "                         (default ~/.cache/samloc; none: not kept)\n"
          "  --version              print the version and exit\n"
          "  --help                 print this text and exit\n";
 }
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
       options.data_dir = value("--data-dir");
     } else if (arg == "--assets") {
       options.assets_dir = value("--assets");
+    } else if (arg == "--art-cache") {
+      options.art_cache_dir = value("--art-cache");
     } else if (arg == "--seed") {
       if (!ParseInt(value("--seed"), n) || n < 0) return std::cerr << "samloc: bad --seed\n", 2;
       options.seed = static_cast<uint64_t>(n);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -36,6 +37,7 @@
 #include "platform/url_opener.hpp"
 #include "platform/web_client.hpp"
 #include "render/art/art.hpp"
+#include "render/art_cache.hpp"
 #include "render/fonts.hpp"
 #include "render/log_sink.hpp"
 #include "render/sprite_factory.hpp"
@@ -44,6 +46,7 @@
 #include "services/dump.hpp"
 #include "services/effect_claim_reward_ui.hpp"
 #include "services/global_controller.hpp"
+#include "services/player_info_controller.hpp"
 #include "services/resource_manager.hpp"
 #include "services/scene_object_manager.hpp"
 #include "services/sound_synth.hpp"
@@ -109,6 +112,17 @@ std::string FindAssets(const std::string& wanted) {
   return build_settings::kAssetsDir;
 }
 
+// A window's painted art kept between runs under the user's cache folder (or `wanted`; "none":
+// not kept), one folder per program and fonts, so that a rebuilt painter never reads old art.
+std::shared_ptr<const render::ArtCache> OpenArtCache(const std::string& wanted) {
+  if (wanted == "none") return nullptr;
+  const std::string root = wanted.empty() ? render::UserArtCacheRoot() : wanted;
+  if (root.empty()) return nullptr;
+  return std::make_shared<render::ArtCache>(root, std::string("art 1; ") +
+                                                      render::ProgramIdentity() + "; fonts " +
+                                                      render::Fonts::Get().Identity());
+}
+
 // Everything the previous application left behind in the engine's single instances.
 void ResetRuntime() {
   engine::Scheduler::Get().Clear();
@@ -131,6 +145,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
   if (starting_) EndStart();
+  // Painters still working ahead use the fonts and the registrations torn down below.
+  render::SpriteFactory::Get().StopPaintingAhead();
   main_.reset();
   event_.reset();
   league_end_.reset();
@@ -160,7 +176,15 @@ bool Application::SignalReceived() {
   return g_signal.load();
 }
 
+void Application::Mark(const std::string& what) {
+  if (options_.headless || lobby_shown_) return;
+  if (const double ms = ProcessAgeMs(); ms >= 0) {
+    timeline_ += (timeline_.empty() ? "" : ", ") + what + " " + std::to_string(std::lround(ms));
+  }
+}
+
 bool Application::Boot(std::string& error) {
+  Mark("boot");
   ResetRuntime();
   // Data folder, log file and preference store.
   data_dir_ = options_.data_dir.empty() ? DefaultDataDir() : options_.data_dir;
@@ -198,6 +222,19 @@ bool Application::Boot(std::string& error) {
     engine::Random::Get().SeedFromOs();
   }
 
+  // The art is registered before the window opens: while the system makes the window and its
+  // GL context, worker threads paint (or read back from the disk) what the first screens show.
+  const std::string assets = FindAssets(options_.assets_dir);
+  engine::Prefabs::SetAssetsDir(assets);
+  render::SpriteFactory& art = render::SpriteFactory::Get();
+  art.Reset();
+  art.SetAssetsDir(assets);
+  render::art::RegisterAll(art);
+  art.SetDiskCache(options_.headless ? nullptr : OpenArtCache(options_.art_cache_dir),
+                   kKeptArtMinMs);
+  if (!options_.headless) art.PaintAhead(StartArt(), false);
+  Mark("art");
+
   // Output.
   if (options_.headless) {
     renderer_ = render::MakeNullRenderer(options_.width, options_.height);
@@ -212,6 +249,7 @@ bool Application::Boot(std::string& error) {
     if (options_.fullscreen) wanted.fullscreen = true;
     renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
     if (!renderer_) return false;
+    Mark("window");
   }
   if (!render::Fonts::Get().Available()) {
     logger::Error(
@@ -220,12 +258,7 @@ bool Application::Boot(std::string& error) {
   } else {
     logger::Info("Fonts: " + render::Fonts::Get().Describe());
   }
-  const std::string assets = FindAssets(options_.assets_dir);
   logger::Info("Assets: " + assets);
-  engine::Prefabs::SetAssetsDir(assets);
-  render::SpriteFactory::Get().Reset();
-  render::SpriteFactory::Get().SetAssetsDir(assets);
-  render::art::RegisterAll(render::SpriteFactory::Get());
   platform::AudioDevice::Get().Open(options_.headless);
   sound_synth::Register(Singleton<ResourceManager>::Instance());
   engine::Button::SetSoundHook(
@@ -266,7 +299,39 @@ bool Application::Boot(std::string& error) {
     }
     return frames;
   });
+  Mark("booted");
   return true;
+}
+
+std::vector<std::string> Application::StartArt() {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  auto add = [&](const std::vector<std::string>& more) {
+    for (const std::string& name : more) {
+      if (seen.insert(name).second) names.push_back(name);
+    }
+  };
+  // The lobby first, then the panels a new day opens over it and the event's button.
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Hall/Hall"));
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Global/DailyBonusPanel"));
+  add(engine::Prefabs::SpriteNames("Game/Prefab/Event/EventLetterCollectionHolder"));
+  add(engine::Prefabs::SpriteNames("Game/Scene/Main"));
+  // What the code sets itself: the event button's second frame and the player's avatar.
+  add({"icon_event_2"});
+  for (int id = 1; id <= PlayerInfoController::TOTAL_AVATAR; ++id) {
+    add({"avatar_id_" + std::to_string(id)});
+  }
+  return names;
+}
+
+void Application::PaintModesAhead() {
+  std::vector<std::string> names;
+  for (const GameMode& mode : main_->modes().all()) {
+    if (!mode.Art) continue;
+    std::vector<std::string> more = mode.Art();
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  render::SpriteFactory::Get().PaintAhead(names, true);
 }
 
 bool Application::OpenStore(std::string& error) {
@@ -357,6 +422,9 @@ void Application::EndStart() {
 }
 
 void Application::Present() {
+  // The loading screen lasts a few frames: a window that drew it would make the player wait
+  // for those pictures before the lobby's. Only a long loading shows it.
+  if (main_->m_GameState == GameState::LOADING && game_time_ < kLoadingUnseenSeconds) return;
   engine::Scene::Get().BuildDrawList(list_);
   const bool damaged = renderer_->TakeDamage();
   const uint64_t epoch = render::SpriteFactory::Get().epoch();
@@ -370,8 +438,10 @@ void Application::Present() {
       }
     }
     render::SpriteFactory::Get().Prepare(sprite_names_);
+    Mark(std::string(GameStateName(main_->m_GameState)) + " art");
   }
   renderer_->DrawFrame(list_);
+  Mark("drawn");
   if (!options_.headless && main_->m_GameState != shown_state_) {
     shown_state_ = main_->m_GameState;
     // How long a player waits for a screen: the lobby from the process start, a mode from the
@@ -380,8 +450,10 @@ void Application::Present() {
       lobby_shown_ = true;
       if (const double ms = ProcessAgeMs(); ms >= 0) {
         logger::Info("First lobby frame presented " + std::to_string(std::lround(ms)) +
-                     " ms after the process started");
+                     " ms after the process started (ms: " + timeline_ + ")");
       }
+      // While the player looks at the lobby, the modes' art is painted behind the frame loop.
+      PaintModesAhead();
     } else if (shown_state_ != GameState::HALL && pressed_at_) {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *pressed_at_)
@@ -466,6 +538,9 @@ int Application::RunWindowed() {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     due = std::max(due + period, now);
+    // The loading state waits on frames, not on time, and shows nothing: its frames follow one
+    // another at once (each still steps the time it took).
+    if (main_->m_GameState == GameState::LOADING && game_time_ < kLoadingUnseenSeconds) due = now;
   }
   if (const auto geometry = renderer_->Geometry()) window_state::Save(*geometry);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();

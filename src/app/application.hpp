@@ -39,6 +39,10 @@ struct AppOptions {
   // game otherwise opens the SQLite store in the data folder and, headless, installs fakes that
   // move with game time.
   bool use_installed_services = false;
+  // Where a window keeps its painted art between runs; empty: the user's cache folder
+  // ($XDG_CACHE_HOME/samloc or ~/.cache/samloc); "none": not kept. Headless runs keep none, so
+  // that scripts never depend on what an earlier run left.
+  std::string art_cache_dir;
 };
 
 // The running game: data folder, preference store, logger, renderer, scene, the root object
@@ -87,6 +91,14 @@ class Application {
   // Frames presented in the last whole second of game time.
   int presented_last_second() const { return presented_last_second_; }
 
+  // The sprites of the first screens (the lobby and what a start opens over it), painted while
+  // the window is being made.
+  static std::vector<std::string> StartArt();
+  // A loading state shorter than this is never drawn (a window goes straight to the lobby).
+  static constexpr double kLoadingUnseenSeconds = 0.5;
+  // Pictures painted in less than this are painted again each run instead of kept on disk.
+  static constexpr double kKeptArtMinMs = 8.0;
+
   // Signals (SIGINT, SIGTERM) ask for a clean quit.
   static void InstallSignalHandlers();
   static bool SignalReceived();
@@ -98,6 +110,10 @@ class Application {
   void WatchStore(float dt);
   // Draws the frame when it looks different from the last one presented.
   void Present();
+  // Notes how long after the process start a step of a window's start ended, until the lobby.
+  void Mark(const std::string& what);
+  // The modes' art, painted behind the frame loop while the lobby idles.
+  void PaintModesAhead();
   // The lobby shows: the start's writes become durable.
   void EndStart();
 
@@ -127,6 +143,7 @@ class Application {
   std::vector<std::string> sprite_names_;
   GameState shown_state_ = GameState::LOADING;  // of the last frame a window presented
   bool lobby_shown_ = false;
+  std::string timeline_;  // of the start, until the lobby shows
   std::optional<std::chrono::steady_clock::time_point> pressed_at_;  // the last press
   uint64_t shown_epoch_ = 0;  // of the sprite factory: repainted art shows in the next frame
   uint64_t frames_presented_ = 0;

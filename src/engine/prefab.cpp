@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/widgets.hpp"
@@ -227,6 +228,54 @@ void Prefabs::SetAssetsDir(const std::string& dir) {
 
 const std::string& Prefabs::AssetsDir() {
   return Dir();
+}
+
+namespace {
+void CollectSprites(const json& j, std::set<std::string>& names, std::set<std::string>& seen,
+                    int depth) {
+  if (depth > 64) return;
+  if (j.is_array()) {
+    for (const json& e : j) CollectSprites(e, names, seen, depth + 1);
+    return;
+  }
+  if (!j.is_object()) return;
+  if (auto it = j.find("sprite"); it != j.end()) {
+    const std::string name =
+        it->is_string() ? it->get<std::string>()
+                        : (it->is_object() && it->contains("name") && (*it)["name"].is_string()
+                               ? (*it)["name"].get<std::string>()
+                               : "");
+    if (!name.empty()) names.insert(name);
+  }
+  if (auto it = j.find("prefab"); it != j.end() && it->is_string()) {
+    const std::string path = it->get<std::string>();
+    if (seen.insert(path).second) {
+      if (auto nested = Parse(path, nullptr)) CollectSprites(*nested, names, seen, depth + 1);
+    }
+  }
+  for (const auto& [key, value] : j.items()) {
+    if (value.is_structured()) CollectSprites(value, names, seen, depth + 1);
+  }
+}
+}  // namespace
+
+std::vector<std::string> Prefabs::SpriteNames(const std::string& folder) {
+  std::set<std::string> names, seen;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FileOf(folder), ec)) {
+    seen.insert(folder);
+    if (auto j = Parse(folder, nullptr)) CollectSprites(*j, names, seen, 0);
+    return {names.begin(), names.end()};
+  }
+  for (std::filesystem::recursive_directory_iterator it(Dir() + "/" + folder, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    std::string path =
+        std::filesystem::relative(it->path(), Dir(), ec).replace_extension().string();
+    if (ec || !seen.insert(path).second) continue;
+    if (auto j = Parse(path, nullptr)) CollectSprites(*j, names, seen, 0);
+  }
+  return {names.begin(), names.end()};
 }
 
 bool Prefabs::Exists(const std::string& path) {

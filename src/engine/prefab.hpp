@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/node.hpp"
 
@@ -21,6 +22,9 @@ class Prefabs {
   static std::unique_ptr<Node> Instantiate(const std::string& path, std::string* error = nullptr);
   // Builds nodes from JSON text directly (tests, nested definitions).
   static std::unique_ptr<Node> FromJson(const std::string& json_text, std::string* error = nullptr);
+  // Every sprite the templates under a folder (or the one template at that path) name, nested
+  // templates included, so that their art can be painted before a screen built from them shows.
+  static std::vector<std::string> SpriteNames(const std::string& folder_or_path);
   // Forget parsed templates (they are read again on next use).
   static void ClearCache();
 };

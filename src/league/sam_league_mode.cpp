@@ -2,7 +2,9 @@
 
 #include "engine/singleton.hpp"
 #include "league/sam_league_controller.hpp"
+#include "match/match_art.hpp"
 #include "services/config.hpp"
+#include "services/player_info_controller.hpp"
 
 GameMode LeagueMode() {
   GameMode mode;
@@ -15,5 +17,9 @@ GameMode LeagueMode() {
   mode.Destroy = [] { Singleton<SamLeagueController>::Instance().Destroy(); };
   mode.SaveData = [] { Singleton<SamLeagueController>::Instance().SaveData(); };
   mode.table = []() -> MatchTable* { return &Singleton<SamLeagueController>::Instance(); };
+  // The room behind the table is the scene's own background.
+  mode.Art = [] {
+    return TableArt({"Game/Prefab/SamLeague"}, {"bg_league"}, PlayerInfoController::TOTAL_AVATAR);
+  };
   return mode;
 }

@@ -263,6 +263,13 @@ PlayEvent DoPlayerFightGranted(MatchState& state, std::span<const uint8_t> cards
   SeatState* seat = state.Seat(s);
   if (!seat || cards.empty()) return ev;
   ev.seat = s;
+  // What the play beats, read before the table takes it.
+  const bool twoOnTable = !state.IsLead() && !state.m_CurrentSetOnTable &&
+                          state.m_CurSingleCardOnTable != NO_CARD &&
+                          CardIsTwo(state.m_CurSingleCardOnTable);
+  const bool fourOnTable = !state.IsLead() && state.m_CurrentSetOnTable &&
+                           state.m_CurrentSetOnTable->GetType() == SamCardSet::PAIR &&
+                           state.m_CurrentSetOnTable->GetSetSize() == 4;
   for (uint8_t c : cards) {
     for (int i = 0; i < seat->g_ListCards.size(); ++i) {
       if (seat->g_ListCards[i] == c) {
@@ -283,6 +290,11 @@ PlayEvent DoPlayerFightGranted(MatchState& state, std::span<const uint8_t> cards
       special.setSeat(s);
       state.m_ListSpecialSetFighted.push_back(special);
       ev.fourOfKind = true;
+      if (twoOnTable || fourOnTable) {
+        ev.chop = twoOnTable ? SamFightCheck::BLOCK_TWO_BY_FOUR_KIND
+                             : SamFightCheck::BLOCK_FOUR_KIND_BY_FOUR_KIND;
+        ev.choppedSeat = state.currentPlayerBlockCard;
+      }
     }
     seat->g_LastCardFight = LAST_FIGHT_SET;
     ev.laid = set->GetListCards();

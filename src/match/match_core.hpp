@@ -24,6 +24,11 @@ struct PlayEvent {
   bool fourOfKind = false;  // a four of a kind was played
   bool notifyOne = false;   // the play raised "BÁO 1"
   int cardsLeft = 0;        // in the seat's hand
+  // The play chopped ("chặt") what it beat: a single two or a four of a kind
+  // (SamFightCheck::BLOCK_TWO_BY_FOUR_KIND or BLOCK_FOUR_KIND_BY_FOUR_KIND, else BLOCK_NONE),
+  // laid by `choppedSeat`.
+  int chop = SamFightCheck::BLOCK_NONE;
+  int choppedSeat = -1;
 };
 
 // The blocks of a round: `blocks` special sets beaten, the last by `winner` over `loser`.

@@ -7,6 +7,10 @@
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
 
+namespace {
+constexpr const char* kLitPlate = "seat_plate_lit";
+}  // namespace
+
 MatchSeat::MatchSeat(engine::Node* parent, engine::Node* view, int seat) : m_Seat(seat) {
   m_Transform = view;
   if (!m_Transform) m_Transform = parent->CreateChild("Seat");
@@ -19,6 +23,9 @@ MatchSeat::MatchSeat(engine::Node* parent, engine::Node* view, int seat) : m_Sea
   m_SecondsLabel = m_Transform->FindComponent<engine::Label>("TimeBar/Seconds");
   m_NameLabel = m_Transform->FindComponent<engine::Label>("Name/Label");
   m_AvatarSprite = m_Transform->FindComponent<engine::Sprite>("Avatar/Image");
+  m_TurnGlowGO = m_Transform->Find("TurnGlow");
+  m_PlateSprite = m_Transform->FindComponent<engine::Sprite>("Name");
+  if (m_PlateSprite) plate_sprite_ = m_PlateSprite->sprite_name;
   ClearTimeBar();
   SetWinner(false);
 }
@@ -40,6 +47,22 @@ void MatchSeat::StartBet(float length) {
     m_DotGO->SetActive(false);
   }
   dot_blinking_ = false;
+  SetTurnLit(true);
+}
+
+void MatchSeat::SetTurnLit(bool lit) {
+  if (m_PlateSprite) m_PlateSprite->SetSprite(lit ? kLitPlate : plate_sprite_);
+  if (!m_TurnGlowGO) return;
+  engine::Tweener::Get().Kill(m_TurnGlowGO);
+  m_TurnGlowGO->SetActive(lit);
+  m_TurnGlowGO->alpha = 1.f;
+  if (lit)
+    engine::Tweener::AlphaTo(m_TurnGlowGO, 0.45f, 0.7f, engine::Ease::kInOutCubic).PingPong();
+}
+
+bool MatchSeat::TurnLit() const {
+  return m_TurnGlowGO ? m_TurnGlowGO->active()
+                      : m_PlateSprite && m_PlateSprite->sprite_name == kLitPlate;
 }
 
 void MatchSeat::SetSamMark(bool shown) {
@@ -86,6 +109,7 @@ void MatchSeat::ClearTimeBar() {
   dot_blinking_ = false;
   m_TimeBet = 0.f;
   m_TimePass = 0.f;
+  SetTurnLit(false);
 }
 
 void MatchSeat::SetWinner(bool shown) {

@@ -38,6 +38,9 @@ class MatchSeat : public BaseObject {
   void Update(float delta);
   void ClearTimeBar();
   bool TimeBarShown() const;
+  // The seat whose turn it is stands out: a pulsing glow behind the avatar and a lit name
+  // plate, with the timer bar.
+  bool TurnLit() const;
 
   void SetWinner(bool shown);
   // The lasting mark of the seat that announced Sâm, for the whole announced match.
@@ -52,9 +55,14 @@ class MatchSeat : public BaseObject {
   engine::Node* m_WinnerGO = nullptr;
   engine::Node* m_SamMarkGO = nullptr;
   engine::Label* m_SecondsLabel = nullptr;  // the timer's seconds left, in numbers
+  engine::Node* m_TurnGlowGO = nullptr;
+  engine::Sprite* m_PlateSprite = nullptr;  // the name plate, lit during the seat's turn
   engine::Label* m_NameLabel = nullptr;
   engine::Sprite* m_AvatarSprite = nullptr;
 
  private:
+  void SetTurnLit(bool lit);
+
   bool dot_blinking_ = false;
+  std::string plate_sprite_;  // the plate's own look, back after the turn
 };

@@ -147,6 +147,7 @@ void MatchTable::BindWidgets() {
   m_SprNotifySamRing = m_Root->FindComponent<engine::Sprite>("NotifySam/Ring/Fill");
   m_BannerGO = find("Finish/Banner");
   BindKeys();
+  BindChop();
   for (int s = 0; s < MAX_PLAYER; ++s) {
     m_StatusGO[s] = find(("Labels/Status" + std::to_string(s)).c_str());
     m_LBCardCount[s] = m_CountLayer->FindComponent<engine::Label>("Count" + std::to_string(s));
@@ -186,6 +187,7 @@ void MatchTable::DestroyTable() {
   m_HintArrow = m_NotifySamGO = m_BannerGO = nullptr;
   m_BtnHint = nullptr;
   m_FocusGO = m_KeyHelpGO = nullptr;
+  chop_ = nullptr;
   keys_.Reset();
   focus_ = -1;
   m_LBNotifySamTime = nullptr;
@@ -277,6 +279,7 @@ void MatchTable::ResetMatch() {
     HideStatus(s);
   }
   if (m_BannerGO) m_BannerGO->SetActive(false);
+  HideChop();
   OnResetMatch();
   match::ResetMatch(state_);
   m_CountFightInRound = {0, 0, 0, 0};
@@ -678,6 +681,7 @@ void MatchTable::DoPlayerFightGranted(std::span<const uint8_t> cards) {
   } else {
     FlyBotCardsToTable(s, laid);
   }
+  if (ev.chop != SamFightCheck::BLOCK_NONE) ShowChop(ev);
 }
 
 void MatchTable::OnBlockSettled(int, int, int) {}
@@ -783,7 +787,10 @@ void MatchTable::CreatePreMatch() {
     }
   }
   match::PlaceUnseenCards(state_);
-  // The seat whose turn it is; a bot acts when the table's first think time runs out.
+  // The seat whose turn it is, alone lit; a bot acts when the table's first think time runs out.
+  for (auto& seat : m_Players) {
+    if (seat) seat->ClearTimeBar();
+  }
   if (MatchSeat* seat = Seat(state_.m_FightTurn)) {
     seat->StartBet(MAX_TIME_BET);
     if (state_.m_FightTurn == 0) {
@@ -816,21 +823,7 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
     for (int s = 0; s < MAX_PLAYER; ++s) {
       if (Occupied(s)) SlideSeat(s, layout.seats[s].waiting, s == 0 ? SEAT_SLIDE : 0.2f);
     }
-    if (m_BannerGO) {
-      const char* banner =
-          state_.m_WinnerSpecial >= 0 ? SpecialFinishBanner(state_.m_WinnerType) : "";
-      m_BannerGO->SetActive(false);
-      if (*banner) {
-        const int w = state_.m_WinnerSpecial;
-        engine::Vec2 at = layout.seats[w].shown + engine::Vec2{0.f, -20.f};
-        if (w == 1) at.x -= 5 * layout.show_spacing;
-        if (w == 3) at.x += 5 * layout.show_spacing;
-        m_BannerGO->position = at;
-        if (auto* sprite = m_BannerGO->Get<engine::Sprite>()) sprite->SetSprite(banner);
-        engine::Node* node = m_BannerGO;
-        DelayAction(0.9f, [node] { node->SetActive(true); });
-      }
-    }
+    if (m_BannerGO) m_BannerGO->SetActive(false);
     DestroyViews(m_ListCardFight);
     PlaySound(LocalPlayerLost() ? "lose" : "win");
     for (int s = 1; s < MAX_PLAYER; ++s) {
@@ -875,7 +868,41 @@ void MatchTable::ShowCardRemainWhenFinish(float delay) {
         m_ListCardShow.push_back(std::move(view));
       }
     }
+    ShowSpecialBanner();
   });
+}
+
+void MatchTable::ShowSpecialBanner() {
+  const int w = state_.m_WinnerSpecial;
+  const char* banner = w >= 0 ? SpecialFinishBanner(state_.m_WinnerType) : "";
+  if (!m_BannerGO || !*banner || !Occupied(w)) return;
+  // The winning row as it lands: its cards' size from a view of the row.
+  const TableLayout& layout = Layout();
+  const SeatPlaces& places = layout.seats[static_cast<size_t>(w)];
+  const int n = Hand(w).size();
+  engine::Vec2 card{76.f, 106.f};
+  if (!m_ListCardShow.empty()) card = m_ListCardShow.back()->m_Transform->size;
+  card = card * layout.show_scale[static_cast<size_t>(w)];
+  const float rowW = layout.show_spacing * static_cast<float>(std::max(0, n - 1)) + card.x;
+  float rowX = places.shown.x;                // centred at seats 0 and 2
+  if (w == 1) rowX -= (rowW - card.x) / 2.f;  // ends at its place
+  if (w == 3) rowX += (rowW - card.x) / 2.f;  // starts there
+  // Beside the row on the table's side: above the bottom seat's, below the top seat's; a side
+  // seat's above, unless a top seat's cards lie there.
+  const engine::Vec2 size{m_BannerGO->size.x * m_BannerGO->scale.x,
+                          m_BannerGO->size.y * m_BannerGO->scale.y};
+  constexpr float kGap = 6.f;
+  const bool above = w == 0 || ((w == 1 || w == 3) && !Occupied(2));
+  const float dy = card.y / 2.f + kGap + size.y / 2.f;
+  engine::Vec2 at{rowX, places.shown.y + (above ? dy : -dy)};
+  // Inside the canvas.
+  const float halfW = 640.f - size.x / 2.f, halfH = 360.f - size.y / 2.f;
+  at.x = std::clamp(at.x, -halfW, halfW);
+  at.y = std::clamp(at.y, -halfH, halfH);
+  m_BannerGO->position = at;
+  if (auto* sprite = m_BannerGO->Get<engine::Sprite>()) sprite->SetSprite(banner);
+  engine::Node* node = m_BannerGO;
+  DelayAction(0.9f, [node] { node->SetActive(true); });
 }
 
 // ------------------------------------------------------------------ between matches
@@ -1009,7 +1036,8 @@ nlohmann::json MatchTable::DumpMatch() const {
            {"last_card_fight", in->g_LastCardFight},
            {"notify_one", in->g_bNotifyOne},
            {"canceled_sam", in->g_bCanceledSam},
-           {"timer", seat->TimeBarShown()}};
+           {"timer", seat->TimeBarShown()},
+           {"turn_lit", seat->TurnLit()}};
     if (s == 0) {
       json selected = json::array();
       for (const auto& card : m_ListCardInHand) {
@@ -1031,6 +1059,11 @@ nlohmann::json MatchTable::DumpMatch() const {
     specials.push_back(
         {{"type", s.getType()}, {"seat", s.getSeat()}, {"cards", cards(s.getCards())}});
   }
+  json chop;  // the chop's stamp while it shows
+  if (ChopShown()) {
+    const auto* stamp = chop_->FindComponent<engine::Sprite>("Stamp");
+    chop = stamp ? stamp->sprite_name : std::string();
+  }
   return json{
       {"mode", ModeName()},
       {"table_state", StateName(m_GameState)},
@@ -1051,6 +1084,7 @@ nlohmann::json MatchTable::DumpMatch() const {
       {"played", cards(m.m_ListCardPlayed)},
       {"undealt", cards(m.m_ListCardUndealt)},
       {"autoplay", m_bAutoplay},
+      {"chop", chop},
       {"seats", seats}};
 }
 
@@ -1171,4 +1205,59 @@ bool MatchTable::ShowHint() {
     }
   }
   return true;
+}
+
+// ------------------------------------------------------------------ the chop
+
+void MatchTable::BindChop() {
+  chop_ = m_Root->Find("Chop");
+  if (chop_) chop_->SetActive(false);
+}
+
+bool MatchTable::ChopShown() const {
+  return chop_ && chop_->active();
+}
+
+void MatchTable::HideChop() {
+  chop_hide_.Stop();
+  if (!chop_) return;
+  engine::Tweener::Get().Kill(chop_);
+  for (engine::Node* child : {chop_->Find("Flash"), chop_->Find("Stamp")}) {
+    if (child) engine::Tweener::Get().Kill(child);
+  }
+  chop_->SetActive(false);
+}
+
+void MatchTable::ShowChop(const match::PlayEvent& ev) {
+  PlaySound("blockoverride");
+  if (!chop_ || ev.seat < 0 || ev.seat >= MAX_PLAYER) return;
+  HideChop();
+  // Over the middle of the four cards just laid, where they land.
+  const int laid = static_cast<int>(ev.laid.size());
+  const int first = m_CountFightInRound[static_cast<size_t>(ev.seat)] - laid;
+  chop_->position = FightPosition(ev.seat, first) +
+                    engine::Vec2{Layout().fight_spacing * static_cast<float>(laid - 1) / 2.f, 0.f};
+  chop_->alpha = 1.f;
+  chop_->SetActive(true);
+  if (engine::Node* flash = chop_->Find("Flash")) {
+    flash->alpha = 0.95f;
+    flash->SetScale(0.55f);
+    engine::Tweener::ScaleTo(flash, 1.25f, CHOP_FLASH);
+    engine::Tweener::AlphaTo(flash, 0.f, CHOP_FLASH, engine::Ease::kInCubic);
+  }
+  if (engine::Node* stamp = chop_->Find("Stamp")) {
+    // Beside the cards, not over them: above, or below at the top seat whose plate is above.
+    stamp->position = {0.f, ev.seat == 2 ? -CHOP_STAMP_OFFSET : CHOP_STAMP_OFFSET};
+    if (auto* sprite = stamp->Get<engine::Sprite>()) {
+      sprite->SetSprite(ev.chop == BLOCK_TWO_BY_FOUR_KIND ? CHOP_TWO_SPRITE : CHOP_FOUR_SPRITE);
+    }
+    stamp->alpha = 0.f;
+    stamp->SetScale(1.9f);
+    engine::Tweener::ScaleTo(stamp, 1.f, CHOP_STAMP_IN, engine::Ease::kOutBack);
+    engine::Tweener::AlphaTo(stamp, 1.f, CHOP_STAMP_IN * 0.6f);
+  }
+  engine::Node* node = chop_;
+  chop_hide_ = DelayAction(CHOP_HOLD, [node] {
+    engine::Tweener::AlphaTo(node, 0.f, CHOP_FADE).OnComplete([node] { node->SetActive(false); });
+  });
 }

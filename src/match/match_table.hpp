@@ -237,6 +237,19 @@ class MatchTable : protected MatchWidgets {
   bool ShowHint();
   void SetKeyHelpShown(bool shown);
 
+  // ---- the chop ("chặt"): a flash and a stamp over a four of a kind that beat a two or a
+  // smaller four of a kind
+  static constexpr float CHOP_STAMP_IN = 0.22f;
+  static constexpr float CHOP_FLASH = 0.5f;
+  static constexpr float CHOP_HOLD = 1.4f;  // from the chop until the stamp fades
+  static constexpr float CHOP_FADE = 0.25f;
+  static constexpr float CHOP_STAMP_OFFSET = 78.f;  // from the middle of the cards
+  static constexpr const char* CHOP_TWO_SPRITE = "txt_chat_heo";
+  static constexpr const char* CHOP_FOUR_SPRITE = "txt_chat_tuquy";
+  // The effect's node (null when the mode's table has none) and whether it shows now.
+  engine::Node* ChopEffect() const { return chop_; }
+  bool ChopShown() const;
+
  protected:
   // ---- what a mode supplies (the mode hooks)
   // Where everything sits, read whenever something is placed (it may change with the mode).
@@ -282,7 +295,8 @@ class MatchTable : protected MatchWidgets {
   virtual void DumpSeat(int seat, nlohmann::json& out) const;
   // The mode's name in the headless dump ("sam").
   virtual const char* ModeName() const = 0;
-  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "win", "lose").
+  // Plays a clip of the match ("dealingcard", "danhbai", "s_danh_bo", "blockoverride", "win",
+  // "lose").
   virtual void PlaySound(const char* clip) const = 0;
   // Tells the local player why a fight is refused, as a toast.
   virtual void Toast(const std::string& text) const = 0;
@@ -327,6 +341,8 @@ class MatchTable : protected MatchWidgets {
   void FlyBotCardsToTable(int seat, std::span<const uint8_t> cards);
   // A resumed match's screen, from the state.
   void CreatePreMatch();
+  // The instant win's banner, beside the winner's remaining cards and clear of them.
+  void ShowSpecialBanner();
   void DestroyViews(std::vector<std::unique_ptr<CardView>>& views);
   void LogRefusedBotPlay(int seat, std::span<const uint8_t> hand,
                          std::span<const uint8_t> cards) const;
@@ -336,6 +352,10 @@ class MatchTable : protected MatchWidgets {
   void BindKeys();
   // Keeps the focus on a card of the hand and over it.
   void UpdateFocus();
+  void BindChop();
+  // Shows what `ev` chopped over the cards it laid, with its sound.
+  void ShowChop(const match::PlayEvent& ev);
+  void HideChop();
 
   int m_GameState = 0;
   States states_;
@@ -362,4 +382,6 @@ class MatchTable : protected MatchWidgets {
   bool autoplay_turn_started_ = false;
   int focus_ = -1;
   engine::Subscription keys_;
+  engine::Node* chop_ = nullptr;
+  engine::ActionHandle chop_hide_;
 };

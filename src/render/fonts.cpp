@@ -141,6 +141,27 @@ std::string Fonts::Describe() {
   return out.str();
 }
 
+std::string Fonts::Identity() {
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
+  std::string id = TTF_Linked_Version() ? std::to_string(TTF_Linked_Version()->major) + "." +
+                                              std::to_string(TTF_Linked_Version()->minor) + "." +
+                                              std::to_string(TTF_Linked_Version()->patch)
+                                        : "";
+  int major = 0, minor = 0, patch = 0;
+  TTF_GetFreeTypeVersion(&major, &minor, &patch);
+  id += " freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
+        std::to_string(patch);
+  if (!Available()) return id + " none";
+  for (const std::string& file : impl_->files) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    const auto time = std::filesystem::last_write_time(file, ec);
+    id += " " + file + ":" + std::to_string(ec ? 0 : size) + ":" +
+          std::to_string(ec ? 0 : time.time_since_epoch().count());
+  }
+  return id;
+}
+
 TTF_Font* Fonts::Font(FontFace face, int pixel_size) {
   const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!Available()) return nullptr;

@@ -23,6 +23,9 @@ class Fonts {
   bool Available();
   // The font file paths in use, for the log.
   std::string Describe();
+  // What the glyphs depend on (the library's version, each font file's path, size and time):
+  // art with text painted under another identity may look different.
+  std::string Identity();
 
   TTF_Font* Font(FontFace face, int pixel_size);
   // The face that draws codepoint `cp` for the wanted weight (falls back to the symbol font).

@@ -1,11 +1,17 @@
 #include "render/sprite_factory.hpp"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <thread>
 
+#include "render/art_cache.hpp"
 #include "render/log_sink.hpp"
 
 namespace render {
@@ -15,14 +21,25 @@ SpriteFactory& SpriteFactory::Get() {
   return factory;
 }
 
+SpriteFactory::~SpriteFactory() {
+  StopPaintingAhead();
+}
+
 void SpriteFactory::SetAssetsDir(const std::string& dir) {
   assets_dir_ = dir;
   ClearCache();
 }
 
+void SpriteFactory::SetDiskCache(std::shared_ptr<const ArtCache> cache, double min_paint_ms) {
+  StopPaintingAhead();
+  disk_ = std::move(cache);
+  disk_min_ms_ = min_paint_ms;
+}
+
 void SpriteFactory::Register(const std::string& name, Generator generator) {
   // Two families drawing the same name would silently replace one another's art.
   if (exact_.count(name)) Log("Sprite registered twice: " + name);
+  if (ahead_.count(name)) StopPaintingAhead();
   exact_[name] = std::move(generator);
   sizes_.erase(name);
   cache_.erase(name);
@@ -54,6 +71,12 @@ bool SpriteFactory::NativeSize(const std::string& name, float& w, float& h) {
   return true;
 }
 
+std::vector<std::string> SpriteFactory::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, gen] : exact_) names.push_back(name);
+  return names;
+}
+
 std::vector<std::string> SpriteFactory::SizedNames() const {
   std::vector<std::string> names;
   for (const auto& [name, size] : sizes_) names.push_back(name);
@@ -61,6 +84,7 @@ std::vector<std::string> SpriteFactory::SizedNames() const {
 }
 
 void SpriteFactory::Reset() {
+  StopPaintingAhead();
   exact_.clear();
   sizes_.clear();
   prefix_.clear();
@@ -68,6 +92,7 @@ void SpriteFactory::Reset() {
 }
 
 void SpriteFactory::RegisterPrefix(const std::string& prefix, Generator generator) {
+  StopPaintingAhead();
   prefix_[prefix] = std::move(generator);
   ClearCache();
 }
@@ -85,6 +110,27 @@ const SpriteFactory::Generator* SpriteFactory::GeneratorFor(const std::string& n
     }
   }
   return best;
+}
+
+bool SpriteFactory::Painted(const std::string& name) const {
+  return assets_dir_.empty() ||
+         !std::filesystem::exists(assets_dir_ + "/Textures/" + name + ".png");
+}
+
+Image SpriteFactory::Paint(const std::string& name, const Generator& generator) const {
+  if (disk_) {
+    if (std::optional<Image> kept = disk_->Load(name)) return std::move(*kept);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  Image img = generator(name);
+  if (disk_ && !img.empty() &&
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+          disk_min_ms_) {
+    // The first picture this version stores: the folders of older versions are stale.
+    std::call_once(disk_swept_, [&] { disk_->DropOtherVersions(); });
+    disk_->Store(name, img);
+  }
+  return img;
 }
 
 bool SpriteFactory::Known(const std::string& name) const {
@@ -105,8 +151,11 @@ const Image* SpriteFactory::Find(const std::string& name) {
     }
   }
   if (!made) {
-    if (const Generator* gen = GeneratorFor(name)) {
-      Image img = (*gen)(name);
+    if (ahead_.count(name)) {
+      Image img = TakeAhead(name);
+      if (!img.empty()) made = std::make_unique<Image>(std::move(img));
+    } else if (const Generator* gen = GeneratorFor(name)) {
+      Image img = Paint(name, *gen);
       if (!img.empty()) made = std::make_unique<Image>(std::move(img));
     }
   }
@@ -135,16 +184,37 @@ void SpriteFactory::Prepare(const std::vector<std::string>& names) {
     Image image;
   };
   std::vector<Job> jobs;
+  std::vector<std::string> ahead;  // being painted ahead: waited for below
   std::set<std::string> seen;
   for (const std::string& name : names) {
     if (cache_.count(name) || !seen.insert(name).second) continue;
-    const Generator* gen = GeneratorFor(name);
-    // Image files load through SDL_image on this thread, on first use as before.
-    if (!gen || (!assets_dir_.empty() &&
-                 std::filesystem::exists(assets_dir_ + "/Textures/" + name + ".png"))) {
+    if (ahead_.count(name)) {
+      ahead.push_back(name);
       continue;
     }
+    const Generator* gen = GeneratorFor(name);
+    // Image files load through SDL_image on this thread, on first use as before.
+    if (!gen || !Painted(name)) continue;
     jobs.push_back({name, gen, {}});
+  }
+  if (!ahead.empty()) {
+    // Those no worker has started yet are painted here with the rest.
+    std::lock_guard<std::mutex> hold(ahead_mutex_);
+    for (const std::string& name : ahead) {
+      AheadJob& job = *ahead_[name];
+      if (job.state != AheadJob::State::kQueued) continue;
+      job.state = AheadJob::State::kDone;
+      ahead_.erase(name);
+      if (const Generator* gen = GeneratorFor(name)) jobs.push_back({name, gen, {}});
+    }
+  }
+  for (const std::string& name : ahead) {
+    if (!ahead_.count(name)) continue;
+    Image img = TakeAhead(name);
+    std::unique_ptr<Image> made;
+    if (!img.empty()) made = std::make_unique<Image>(std::move(img));
+    if (!made) Log("Sprite not found: " + name);
+    cache_[name] = std::move(made);
   }
   if (jobs.empty()) return;
   const size_t workers =
@@ -152,7 +222,7 @@ void SpriteFactory::Prepare(const std::vector<std::string>& names) {
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      jobs[i].image = (*jobs[i].generator)(jobs[i].name);
+      jobs[i].image = Paint(jobs[i].name, *jobs[i].generator);
     }
   };
   std::vector<std::thread> threads;
@@ -167,7 +237,96 @@ void SpriteFactory::Prepare(const std::vector<std::string>& names) {
   }
 }
 
+Image SpriteFactory::TakeAhead(const std::string& name) {
+  std::shared_ptr<AheadJob> job = ahead_[name];
+  ahead_.erase(name);
+  std::unique_lock<std::mutex> hold(ahead_mutex_);
+  if (job->state == AheadJob::State::kQueued) {
+    // No worker took it yet: painting it here is sooner than waiting for one.
+    job->state = AheadJob::State::kDone;
+    hold.unlock();
+    return Paint(name, job->generator);
+  }
+  ahead_done_.wait(hold, [&] { return job->state == AheadJob::State::kDone; });
+  return std::move(job->image);
+}
+
+void SpriteFactory::PaintAhead(const std::vector<std::string>& names, bool idle) {
+  auto queue = std::make_shared<AheadQueue>();
+  for (const std::string& name : names) {
+    if (cache_.count(name) || ahead_.count(name) || !Painted(name)) continue;
+    const Generator* gen = GeneratorFor(name);
+    if (!gen) continue;
+    auto job = std::make_shared<AheadJob>();
+    job->name = name;
+    job->generator = *gen;  // a copy: the worker never reads the registrations
+    ahead_[name] = job;
+    queue->push_back(std::move(job));
+  }
+  if (queue->empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(ahead_mutex_);
+    if (ahead_running_ == 0) {
+      for (std::thread& t : ahead_threads_) t.join();
+      ahead_threads_.clear();
+      ahead_queues_.clear();
+    }
+    ahead_queues_.push_back(queue);
+  }
+  // One core is left to the frame loop.
+  const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 9) - 1;
+  const size_t workers = std::min(queue->size(), cores);
+  for (size_t i = 0; i < workers; ++i) {
+    {
+      std::lock_guard<std::mutex> hold(ahead_mutex_);
+      ++ahead_running_;
+    }
+    ahead_threads_.emplace_back([this, queue, idle] { AheadWorker(queue, idle); });
+  }
+}
+
+void SpriteFactory::AheadWorker(std::shared_ptr<AheadQueue> queue, bool idle) {
+  // Behind the frame loop and the player's input: a nicer thread (Linux nices threads one by
+  // one).
+  if (idle) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+  std::unique_lock<std::mutex> hold(ahead_mutex_);
+  while (!queue->empty()) {
+    std::shared_ptr<AheadJob> job = std::move(queue->front());
+    queue->pop_front();
+    if (job->state != AheadJob::State::kQueued) continue;  // taken by whoever needed it
+    job->state = AheadJob::State::kPainting;
+    hold.unlock();
+    Image img = Paint(job->name, job->generator);
+    hold.lock();
+    job->image = std::move(img);
+    job->state = AheadJob::State::kDone;
+    ahead_done_.notify_all();
+  }
+  --ahead_running_;
+}
+
+size_t SpriteFactory::PaintingAhead() {
+  std::lock_guard<std::mutex> hold(ahead_mutex_);
+  size_t left = 0;
+  for (const auto& [name, job] : ahead_) left += job->state != AheadJob::State::kDone;
+  return left;
+}
+
+void SpriteFactory::StopPaintingAhead() {
+  if (ahead_threads_.empty() && ahead_.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(ahead_mutex_);
+    for (const auto& queue : ahead_queues_) queue->clear();
+  }
+  for (std::thread& t : ahead_threads_) t.join();
+  ahead_threads_.clear();
+  ahead_queues_.clear();
+  ahead_running_ = 0;
+  ahead_.clear();
+}
+
 void SpriteFactory::ClearCache() {
+  StopPaintingAhead();
   cache_.clear();
   scaled_.clear();
   ++epoch_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "services/game_state.hpp"
 
@@ -21,4 +22,7 @@ struct GameMode {
   std::function<void()> Destroy;       // tears the screen down
   std::function<void()> SaveData;      // the save on pause, resume and quit; empty: none
   std::function<MatchTable*()> table;  // the match presenter, which "autoplay" drives
+  // The sprites its screens draw, painted while the lobby idles so that the first frame after
+  // its card finds them ready; empty: none.
+  std::function<std::vector<std::string>()> Art;
 };

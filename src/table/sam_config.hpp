@@ -22,9 +22,12 @@ class SamConfig {
   static constexpr const char* PLAYER_PREFAB = "Game/Prefab/Sam/SamPlayer";
   static constexpr const char* CARD_PREFAB = "Game/Prefab/Sam/SamCard";
 
-  // Block-payment labels start this far from a seat's gold-label place.
-  static constexpr engine::Vec2 BLOCK_WIN_SHIFT_SEAT0{-640.f, 172.f};
-  static constexpr engine::Vec2 BLOCK_LOSS_SHIFT_SEAT0{-640.f, 106.f};
+  // Block-payment labels start this far from a seat's gold-label place. The local seat's rise
+  // beside its avatar, over the gap between the hand and its played cards, clear of both and of
+  // the left seat's plate.
+  static constexpr engine::Vec2 BLOCK_WIN_SHIFT_SEAT0{-510.f, 256.f};
+  static constexpr engine::Vec2 BLOCK_LOSS_SHIFT_SEAT0{-510.f, 256.f};
+  static constexpr float BLOCK_RISE_SEAT0 = 60.f;
   static constexpr engine::Vec2 BLOCK_SHIFT_SEAT2{100.f, 0.f};
   static constexpr float GOLD_LABEL_RISE = 116.f;
   static constexpr float GOLD_LABEL_DROP_SEAT2 = 76.f;

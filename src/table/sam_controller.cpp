@@ -262,21 +262,27 @@ void SamController::ShowEffectOverride(int winner, int loser, int64_t amount) {
     if (seat == 2) at += SamConfig::BLOCK_SHIFT_SEAT2;
     return at;
   };
+  // The local seat's labels rise less, in the gap between the hand and the cards on the table.
+  auto blockRise = [](int seat) {
+    return seat == 0 ? std::optional<float>(SamConfig::BLOCK_RISE_SEAT0) : std::nullopt;
+  };
   if (SamPlayer* w = Player(winner)) {
     w->UpdateGold(amount);
     w->UpdateUILabelGold();
-    ShowGoldLabel(winner, amount, true, blockStart(winner, true), kBlockLabelHide);
+    ShowGoldLabel(winner, amount, true, blockStart(winner, true), kBlockLabelHide,
+                  blockRise(winner));
   }
   if (SamPlayer* l = Player(loser)) {
     l->UpdateGold(-amount);
     l->UpdateUILabelGold();
     HideStatus(loser);
-    ShowGoldLabel(loser, amount, false, blockStart(loser, false), kBlockLabelHide);
+    ShowGoldLabel(loser, amount, false, blockStart(loser, false), kBlockLabelHide,
+                  blockRise(loser));
   }
 }
 
 void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start,
-                                  float hideAfter) {
+                                  float hideAfter, std::optional<float> rise) {
   engine::Node* node = win ? m_WinLabelGO[seat] : m_LoseLabelGO[seat];
   if (!node) return;
   auto* label = node->Get<engine::Label>();
@@ -291,8 +297,8 @@ void SamController::ShowGoldLabel(int seat, int64_t amount, bool win, engine::Ve
   engine::Tweener::Get().Kill(node);
   node->position = start;
   node->SetActive(true);
-  const float rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
-  engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, rise}, kGoldLabelRise);
+  if (!rise) rise = seat == 2 ? -SamConfig::GOLD_LABEL_DROP_SEAT2 : SamConfig::GOLD_LABEL_RISE;
+  engine::Tweener::MoveTo(node, start + engine::Vec2{0.f, *rise}, kGoldLabelRise);
   if (hideAfter > 0.f) {
     hide = DelayAction(kGoldLabelRise + hideAfter, [node] { node->SetActive(false); });
   }

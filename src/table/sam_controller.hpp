@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,7 +194,10 @@ class SamController final : public MatchTable, private SamTableWidgets {
   void BindClassicWidgets();
   void BindBoard();
   void OnBoardClosed();
-  void ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start, float hideAfter);
+  // A gold label rising from `start` (by the seat's rise unless `rise` is given), hidden
+  // `hideAfter` seconds after its move (never when 0).
+  void ShowGoldLabel(int seat, int64_t amount, bool win, engine::Vec2 start, float hideAfter,
+                     std::optional<float> rise = std::nullopt);
   void HideGoldLabels();
   bool AnyGoldChange() const;
   void HideResultSprites();

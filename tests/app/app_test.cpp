@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/scene.hpp"
 #include "engine/singleton.hpp"
 #include "platform/clock.hpp"
 #include "platform/prefs.hpp"
+#include "render/draw_list.hpp"
 #include "services/config.hpp"
 #include "services/resource_manager.hpp"
 #include "services/scene_object_manager.hpp"
@@ -183,6 +188,49 @@ TEST_F(AppTest, TheIdleLobbyPresentsOnlyTheFramesItsCountdownNeeds) {
   hall->SetActive(false);
   app().Frame(1 / 60.f);
   EXPECT_EQ(app().frames_presented(), shown + 2) << "hidden";
+}
+
+// The art painted ahead (while the window is made, while the lobby idles) is read from the
+// templates: whatever the first screens and each mode's first seconds draw must be in it, or
+// their first frame waits for painting again.
+TEST_F(AppTest, TheArtPaintedAheadCoversTheLobbyAndEveryModesFirstSeconds) {
+  auto drawn = [](std::set<std::string>& names) {
+    render::DrawList list;
+    engine::Scene::Get().BuildDrawList(list);
+    for (const render::DrawItem& item : list) {
+      if (item.kind == render::DrawItem::Kind::kSprite && item.sprite) names.insert(*item.sprite);
+    }
+  };
+  Boot();  // a first start: the daily bonus opens over the lobby
+  const std::vector<std::string> start_art = Application::StartArt();
+  const std::set<std::string> start(start_art.begin(), start_art.end());
+  std::set<std::string> shown;
+  for (int i = 0; i < 600; ++i) {
+    app().Frame(1 / 60.f);
+    drawn(shown);
+  }
+  ASSERT_EQ(app().main().m_GameState, GameState::HALL);
+  for (const std::string& name : shown) EXPECT_TRUE(start.count(name)) << "lobby: " << name;
+  EXPECT_TRUE(start.count("bg_lobby") && start.count("mode_sam"));
+
+  for (const GameMode& mode : app().main().modes().all()) {
+    ASSERT_TRUE(mode.Art) << mode.name;
+    const std::vector<std::string> art = mode.Art();
+    const std::set<std::string> ahead(art.begin(), art.end());
+    EXPECT_TRUE(ahead.count("card_id_52")) << mode.name;
+    Run("{\"cmd\":\"goto\",\"mode\":\"" + mode.name + "\"}");
+    ASSERT_EQ(app().main().m_GameState, mode.state) << mode.name;
+    std::set<std::string> in_mode;
+    for (int i = 0; i < 180; ++i) {
+      app().Frame(1 / 60.f);
+      drawn(in_mode);
+    }
+    for (const std::string& name : in_mode) {
+      EXPECT_TRUE(ahead.count(name) || start.count(name)) << mode.name << ": " << name;
+    }
+    Run("{\"cmd\":\"goto\",\"mode\":\"lobby\"}");
+    Advance(1);
+  }
 }
 
 }  // namespace

@@ -442,6 +442,53 @@ TEST(MatchTurnTest, BlocksAreSettledAtTheRoundEndOnlyWhenAFourOfAKindWasFought) 
   }
 }
 
+TEST(MatchTurnTest, AFourOfAKindOnATwoOrASmallerFourReportsTheChopAndWhomItChopped) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, const char*>> plays;  // seat, cards, in play order
+    bool newRoundBeforeLast;                         // the last play leads a fresh round
+    int chop;                                        // reported by the last play
+    int choppedSeat;
+  };
+  constexpr int kNone = SamFightCheck::BLOCK_NONE;
+  const Case cases[] = {
+      {"a four led", {{1, "7h 7d 7c 7s"}}, false, kNone, -1},
+      {"a two led", {{0, "2h"}}, false, kNone, -1},
+      {"a two chopped",
+       {{0, "2h"}, {1, "7h 7d 7c 7s"}},
+       false,
+       SamFightCheck::BLOCK_TWO_BY_FOUR_KIND,
+       0},
+      {"a four chopped",
+       {{0, "2h"}, {1, "7h 7d 7c 7s"}, {2, "9h 9d 9c 9s"}},
+       false,
+       SamFightCheck::BLOCK_FOUR_KIND_BY_FOUR_KIND,
+       1},
+      {"a four led after the round of a four",
+       {{1, "7h 7d 7c 7s"}, {2, "9h 9d 9c 9s"}},
+       true,
+       kNone,
+       -1},
+      {"a plain card on a plain card", {{0, "3h"}, {2, "9h"}}, false, kNone, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchState m = InPlay({"2h 3h", "2s 2d 7h 7d 7c 7s 3d", "9h 9d 9c 9s 3c", ""}, 0);
+    SortHands(m);
+    match::PlayEvent ev;
+    for (size_t i = 0; i < c.plays.size(); ++i) {
+      const auto& [seat, cards] = c.plays[i];
+      if (i + 1 == c.plays.size() && c.newRoundBeforeLast) match::DoFinishRound(m);
+      m.m_FightTurn = seat;
+      const CardList play = Cards(cards);
+      ASSERT_EQ(match::DoCheckFightCard(m, play), SamFightCheck::FIGHT_GRANTED) << cards;
+      ev = match::DoPlayerFightGranted(m, play);
+    }
+    EXPECT_EQ(ev.chop, c.chop);
+    EXPECT_EQ(ev.choppedSeat, c.choppedSeat);
+  }
+}
+
 TEST(MatchTurnTest, TheLastCardOrABeatenAnnouncerEndsTheMatch) {
   struct Case {
     const char* name;

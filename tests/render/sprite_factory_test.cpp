@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render/art/art.hpp"
@@ -53,13 +55,9 @@ TEST(SpriteFactory, ADeclaredSizeIsThePaintedSizeAndNeedsNoPainting) {
   factory.Reset();
 }
 
-// A screen's art painted together over worker threads is the art painted one by one, text
-// included (the fonts are shared by the painters).
-TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
+// The pictures of a fresh run's art, painted one by one (empty for an unknown name).
+std::vector<render::Image> PaintedAlone(const std::vector<std::string>& names) {
   auto& factory = render::SpriteFactory::Get();
-  const std::vector<std::string> names = {
-      "mode_sam",  "bg_lobby",  "txt_thang",  "card_id_7", "avatar_id_3",
-      "item_gold", "btn_green", "card_id_52", "item_gold", "no_such_sprite_name"};
   factory.Reset();
   render::art::RegisterAll(factory);
   std::vector<render::Image> alone;
@@ -67,6 +65,17 @@ TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
     const render::Image* img = factory.Find(name);
     alone.push_back(img ? *img : render::Image());
   }
+  return alone;
+}
+
+// A screen's art painted together over worker threads is the art painted one by one, text
+// included (the fonts are shared by the painters).
+TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
+  auto& factory = render::SpriteFactory::Get();
+  const std::vector<std::string> names = {
+      "mode_sam",  "bg_lobby",  "txt_thang",  "card_id_7", "avatar_id_3",
+      "item_gold", "btn_green", "card_id_52", "item_gold", "no_such_sprite_name"};
+  const std::vector<render::Image> alone = PaintedAlone(names);
   factory.Reset();
   render::art::RegisterAll(factory);
   factory.Prepare(names);
@@ -78,6 +87,54 @@ TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
     EXPECT_TRUE(img->rgba == alone[i].rgba) << names[i];
   }
   factory.Reset();
+}
+
+// Art painted ahead on background threads is the art painted alone; whoever needs a sprite
+// before it is done waits for it (or paints it), and a new run's registrations stop the workers
+// before they are replaced.
+TEST(SpriteFactory, ArtPaintedAheadIsTheArtPaintedAloneWhenAskedAtAnyTime) {
+  auto& factory = render::SpriteFactory::Get();
+  const std::vector<std::string> names = {"mode_sam",           "bg_lobby",    "txt_thang",
+                                          "card_id_7",          "avatar_id_3", "item_gold",
+                                          "no_such_sprite_name"};
+  const std::vector<render::Image> alone = PaintedAlone(names);
+  auto check = [&](const std::string& how) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      const render::Image* img = factory.Find(names[i]);
+      ASSERT_EQ(img != nullptr, !alone[i].empty()) << how << " " << names[i];
+      if (img) {
+        EXPECT_TRUE(img->rgba == alone[i].rgba) << how << " " << names[i];
+      }
+    }
+    EXPECT_EQ(factory.PaintingAhead(), 0u) << how;
+  };
+  for (const bool idle : {false, true}) {
+    // Asked at once (mostly not started or still painting), through Prepare, and once done.
+    factory.Reset();
+    render::art::RegisterAll(factory);
+    factory.PaintAhead(names, idle);
+    check("at once");
+    factory.Reset();
+    render::art::RegisterAll(factory);
+    factory.PaintAhead(names, idle);
+    factory.Prepare(names);
+    check("prepared");
+    factory.Reset();
+    render::art::RegisterAll(factory);
+    factory.PaintAhead(names, idle);
+    while (factory.PaintingAhead() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    check("done");
+  }
+  // Replaced while painting: the new generator's picture is the one found.
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  factory.PaintAhead(names, true);
+  factory.Register("mode_sam", [](const std::string&) { return render::Image(3, 3); });
+  ASSERT_NE(factory.Find("mode_sam"), nullptr);
+  EXPECT_EQ(factory.Find("mode_sam")->w, 3);
+  factory.PaintAhead(names, false);
+  factory.Reset();  // stops the workers before the registrations go
+  EXPECT_EQ(factory.PaintingAhead(), 0u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/widgets.hpp"
 #include "match/match_table.hpp"
 #include "support/headless_app.hpp"
 
@@ -256,6 +257,19 @@ class MatchE2E : public HeadlessApp {
     return totals;
   }
 
+  // Enters the mode, deals a match and runs it to its first turn.
+  void ReachPlay() {
+    mode_.Enter(*this);
+    if (::testing::Test::HasFatalFailure()) return;
+    MatchTable& t = mode_.Table();
+    for (double waited = 0; waited < 30 && !mode_.CanStart(); waited += 0.1) Step(0.1);
+    mode_.Start(*this);
+    for (double waited = 0; waited < 30 && t.TableState() != t.states().FIGHT_CARD; waited += 0.1) {
+      Step(0.1);
+    }
+    ASSERT_EQ(t.TableState(), t.states().FIGHT_CARD) << Mode::kName;
+  }
+
   Mode mode_;
 };
 
@@ -269,8 +283,68 @@ TYPED_TEST_P(MatchE2E, MatchesSteppedAtSixtyFramesASecondFollowTheSameRules) {
   EXPECT_EQ(this->PlayMatches(12, 1.0 / 60.0).matches, 12);
 }
 
+// Every mode's table shows a chop (a four of a kind on a two) with its flash and stamp, lights
+// the seat whose turn it is, and carries the keyboard's focus and strip, the hint button, the
+// lasting Sâm mark and the timer's seconds.
+TYPED_TEST_P(MatchE2E, AChopShowsItsStampAndTheTurnSeatIsLit) {
+  this->ReachPlay();
+  if (::testing::Test::HasFatalFailure()) return;
+  MatchTable& t = this->mode_.Table();
+  engine::Node* root = t.TableNode();
+  for (const char* path : {"Cards/Focus", "KeyHelp", "KeyHelp/BtnClose", "Buttons/BtnHint"}) {
+    EXPECT_TRUE(root->Find(path)) << TypeParam::kName << ": " << path;
+  }
+  int opponent = -1;
+  for (int s = 1; s < match::MAX_PLAYER && opponent < 0; ++s) {
+    if (t.Occupied(s)) opponent = s;
+  }
+  ASSERT_GT(opponent, 0);
+  for (int s : {0, opponent}) {
+    for (const char* path : {"SamMark", "TimeBar/Seconds", "TurnGlow"}) {
+      EXPECT_TRUE(t.Seat(s)->m_Transform->Find(path)) << TypeParam::kName << ": seat " << s << path;
+    }
+  }
+  // The opponent led the two of spades; the local player holds four sevens.
+  match::MatchState m = t.State();
+  for (int s = 0; s < match::MAX_PLAYER; ++s) {
+    if (!m.Occupied(s)) continue;
+    m.seats[s].g_ListCards.clear();
+    m.seats[s].g_PlayState = match::PLAY_NORMAL;
+  }
+  for (uint8_t c : {2, 45, 32, 19, 6}) m.seats[0].g_ListCards.push_back(c);
+  m.seats[static_cast<size_t>(opponent)].g_ListCards.push_back(42);
+  m.m_FightTurn = 0;
+  m.m_PlayerIdLastBlock = m.currentPlayerBlockCard = opponent;
+  m.lastPlayerBlockCard = -1;
+  m.m_CurrentSetOnTable.reset();
+  m.m_CurSingleCardOnTable = 40;
+  t.ResumeMatch(m);
+  this->Step(0.1);
+  EXPECT_TRUE(t.Seat(0)->TurnLit()) << TypeParam::kName;
+  EXPECT_FALSE(t.Seat(opponent)->TurnLit()) << TypeParam::kName;
+  EXPECT_FALSE(t.ChopShown());
+  const std::array<uint8_t, 4> four{45, 32, 19, 6};
+  const std::span<const uint8_t> play(four.data(), four.size());
+  ASSERT_EQ(t.DoCheckFightCard(play), MatchTable::FIGHT_GRANTED);
+  t.DoPlayerFightGranted(play);
+  t.FindNextFightTurn();
+  this->Step(0.5);
+  ASSERT_TRUE(t.ChopEffect()) << TypeParam::kName << " has no chop effect";
+  EXPECT_TRUE(t.ChopShown()) << TypeParam::kName;
+  EXPECT_EQ(t.ChopEffect()->parent(), root);
+  const auto* stamp = t.ChopEffect()->template FindComponent<engine::Sprite>("Stamp");
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(stamp->sprite_name, MatchTable::CHOP_TWO_SPRITE);
+  EXPECT_TRUE(t.ChopEffect()->Find("Flash"));
+  EXPECT_FALSE(t.Seat(0)->TurnLit()) << TypeParam::kName;
+  EXPECT_TRUE(t.Seat(t.State().m_FightTurn)->TurnLit()) << TypeParam::kName;
+  this->Step(MatchTable::CHOP_HOLD + MatchTable::CHOP_FADE);
+  EXPECT_FALSE(t.ChopShown()) << TypeParam::kName;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(MatchE2E,
                             TwoHundredSeededMatchesKeepEveryCardAndTheTurnOrderAndEveryOneEnds,
-                            MatchesSteppedAtSixtyFramesASecondFollowTheSameRules);
+                            MatchesSteppedAtSixtyFramesASecondFollowTheSameRules,
+                            AChopShowsItsStampAndTheTurnSeatIsLit);
 
 }  // namespace test_support

@@ -401,7 +401,14 @@ TEST_F(TableFlowTest, BlocksArePaidAtRoundEndByTheSeatThatWasBlocked) {
   Pass();
   EXPECT_EQ(role.GetGold(), wallet - 15000);
   EXPECT_EQ(t.Player(1)->g_lGold, gold1 + 15000);
-  EXPECT_EQ(t.ClassicWidgets().m_LoseLabelGO[0]->position.x, 70.f - 640.f);
+  // The local seat's label rises beside its avatar, over a raised hand card and clear of it.
+  Advance(0.5);
+  const engine::Node* lose = t.ClassicWidgets().m_LoseLabelGO[0];
+  const engine::Vec2 seat = SamConfig::Layout(Config::MODE_FULL).seats[0].playing;
+  const float ring = 150.f * 0.8f / 2.f;  // the timer ring around the avatar
+  EXPECT_GT(lose->position.x, seat.x + ring);
+  const float raisedTop = SamConfig::POS_Y_INIT_CARDINHAND + 20.f + 106.f * 1.2f / 2.f;
+  EXPECT_GT(lose->position.y - lose->size.y / 2.f, raisedTop);
 }
 
 TEST_F(TableFlowTest, UnansweredTwosAndFourKindsCostNothing) {

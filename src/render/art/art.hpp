@@ -58,8 +58,8 @@ void RegisterCards(SpriteFactory& factory);
 // The table: the room, the normal and VIP tables, seat pieces, timer, hint, badges, buttons.
 void RegisterTable(SpriteFactory& factory);
 
-// The result stamps of a match ("txt_thang" … "txt_denlang") and the five instant-win banners
-// ("txt_special_…").
+// The result stamps of a match ("txt_thang" … "txt_denlang"), the five instant-win banners
+// ("txt_special_…") and the chop's stamps ("txt_chat_heo", "txt_chat_tuquy") and flash.
 void RegisterResults(SpriteFactory& factory);
 
 // The classic table's panels: results board rows and medals, the side question's pieces, the

@@ -8,8 +8,9 @@
 #include "render/image.hpp"
 
 // The results of a match: the stamps shown at a seat and on the results board ("txt_thang",
-// "txt_thangsam", "txt_thua", "txt_thuasam", "txt_thuacong", "txt_denlang") and the banners of
-// the five instant wins. Ribbons with gradient lettering, drawn at twice their canvas size.
+// "txt_thangsam", "txt_thua", "txt_thuasam", "txt_thuacong", "txt_denlang"), the banners of
+// the five instant wins and the chop's stamps and flash. Ribbons with gradient lettering, drawn at
+// twice their canvas size.
 namespace render::art {
 
 namespace {
@@ -86,6 +87,17 @@ void Sparkle(Painter& p, float x, float y, float r, float alpha = 1.f) {
   p.FillCircle(x, y, r * 0.9f,
                Paint::Radial(x, y, r * 0.9f, Hex(0xffffff, 0.5f * alpha), Hex(0xffffff, 0.f)));
   p.FillStar(x, y, r, r * 0.16f, 4, 0.f, Hex(0xfffbe6, alpha));
+}
+
+// A ray from (cx, cy) at `degrees`, `half` degrees wide on each side, `r` long, squashed
+// vertically by `squash`, fading from `core` to `tip`.
+void Ray(Painter& p, float cx, float cy, float degrees, float half, float r, float squash,
+         Rgba core, Rgba tip) {
+  const float a0 = (degrees - half) * kPi / 180.f, a1 = (degrees + half) * kPi / 180.f;
+  p.FillPolygon({{cx, cy},
+                 {cx + std::cos(a0) * r, cy + std::sin(a0) * r * squash},
+                 {cx + std::cos(a1) * r, cy + std::sin(a1) * r * squash}},
+                Paint::Radial(cx, cy, r, core, tip));
 }
 
 struct RibbonStyle {
@@ -177,6 +189,7 @@ constexpr RibbonStyle kLoseRibbon{0x5d6f86, 0x273243, 0x33404f, 0xaebbd0, 0.f, 0
 constexpr RibbonStyle kSamLoseRibbon{0x4a3c6e, 0x1d1533, 0x2a2048, 0xa99cd0, 0.f, 0};
 constexpr RibbonStyle kBlankRibbon{0x4f6a7e, 0x1c2c3a, 0x243846, 0x9fd4f0, 0.f, 0};
 constexpr RibbonStyle kPayAllRibbon{0x5a1a12, 0x1e0604, 0x3a0d08, 0xff8a3a, 0.35f, 0xff5a1a};
+constexpr RibbonStyle kChopRibbon{0xff6a1a, 0xa8180a, 0x7a0f06, 0xfff0a0, 0.6f, 0xff9a2a};
 
 // An instant-win banner, 420 × 110 canvas units: rays behind a pointed plaque with a double
 // gold rim, a "TỚI TRẮNG" tab above and the hand's name in gold.
@@ -187,12 +200,7 @@ Image SpecialBanner(const char* name) {
   const float s = kPpu, cx = W * s / 2, cy = 62 * s;
   // Rays and halo.
   for (int i = 0; i < 18; ++i) {
-    const float a0 = (i * 20.f - 4.f) * kPi / 180.f, a1 = (i * 20.f + 4.f) * kPi / 180.f;
-    const float r = 200 * s;
-    p.FillPolygon({{cx, cy},
-                   {cx + std::cos(a0) * r, cy + std::sin(a0) * r * 0.28f},
-                   {cx + std::cos(a1) * r, cy + std::sin(a1) * r * 0.28f}},
-                  Paint::Radial(cx, cy, r, Hex(0xffe27a, 0.5f), Hex(0xffe27a, 0.f)));
+    Ray(p, cx, cy, i * 20.f, 4.f, 200 * s, 0.28f, Hex(0xffe27a, 0.5f), Hex(0xffe27a, 0.f));
   }
   p.FillEllipse(cx, cy, 190 * s, 52 * s,
                 Paint::Radial(cx, cy, 190 * s, Hex(0xffcf40, 0.55f), Hex(0xffcf40, 0.f)));
@@ -230,6 +238,25 @@ Image SpecialBanner(const char* name) {
   return img;
 }
 
+// The flash behind a chop: a burst of rays and a hot core, fading to nothing at its edges,
+// 640 × 360 canvas units.
+Image ChopFlash() {
+  const float W = 640, H = 360;
+  Image img = ArtCanvas(W, H);
+  Painter p(img);
+  const float s = kPpu, cx = W * s / 2, cy = H * s / 2;
+  for (int i = 0; i < 16; ++i) {
+    const bool minor = i % 2;
+    Ray(p, cx, cy, i * 22.5f + (minor ? 6.f : 0.f), minor ? 3.f : 5.f, (minor ? 260.f : 310.f) * s,
+        0.55f, Hex(0xfff2b0, 0.75f), Hex(0xff8a1a, 0.f));
+  }
+  p.FillEllipse(cx, cy, 250 * s, 150 * s,
+                Paint::Radial(cx, cy, 250 * s, Hex(0xffb23a, 0.55f), Hex(0xff5a1a, 0.f)));
+  p.FillEllipse(cx, cy, 120 * s, 76 * s,
+                Paint::Radial(cx, cy, 120 * s, Hex(0xffffff, 0.9f), Hex(0xffe27a, 0.f)));
+  return img;
+}
+
 }  // namespace
 
 void RegisterResults(SpriteFactory& f) {
@@ -243,6 +270,9 @@ void RegisterResults(SpriteFactory& f) {
       {"txt_thuasam", {"THUA SÂM", kSamLoseRibbon, kSilverLetters, false}},
       {"txt_thuacong", {"THUA CÓNG", kBlankRibbon, kIceLetters, false}},
       {"txt_denlang", {"ĐỀN LÀNG", kPayAllRibbon, kFireLetters, false}},
+      // The chops: a two, or a four of a kind, beaten by a four of a kind.
+      {"txt_chat_heo", {"CHẶT HEO!", kChopRibbon, kGoldLetters, true}},
+      {"txt_chat_tuquy", {"CHẶT TỨ QUÝ!", kChopRibbon, kGoldLetters, true}},
   };
   for (const auto& s : stamps) {
     const Stamp stamp = s.stamp;
@@ -260,6 +290,7 @@ void RegisterResults(SpriteFactory& f) {
     const std::string name = b.name;
     f.Register(b.sprite, [name](const std::string&) { return SpecialBanner(name.c_str()); });
   }
+  f.Register("fx_chop_flash", [](const std::string&) { return ChopFlash(); });
 }
 
 }  // namespace render::art

@@ -263,6 +263,20 @@ Image CardFocus() {
   return img;
 }
 
+// The halo behind the seat whose turn it is: a soft gold glow with a bright rim just outside
+// the avatar's frame.
+Image SeatGlow() {
+  Image img = ArtCanvas(240, 240);
+  Painter p(img);
+  const float s = 240 * kPpu, c = s / 2;
+  // Stacked discs: strongest at the timer ring, fading out to the edge.
+  for (int k = 0; k < 10; ++k) {
+    p.FillCircle(c, c, s * (0.32f + 0.018f * static_cast<float>(k)), Hex(0xffc93a, 0.15f));
+  }
+  p.FillArc(c, c, s * 0.335f, s * 0.31f, 0, 360, Hex(0xfff3b0, 0.85f));
+  return img;
+}
+
 // A stretchable rounded pill (9-slice).
 Image Pill(float w, float h, float r, Paint fill, Rgba border, float bw) {
   Image img = ArtCanvas(w, h);
@@ -372,6 +386,12 @@ void RegisterTable(SpriteFactory& f) {
   f.Register("seat_plate", [](const std::string&) {
     return Pill(60, 40, 14, Hex(0x000000, 0.55f), Hex(0xf2c14e, 0.45f), 1.5f);
   });
+  // The name plate of the seat whose turn it is.
+  f.Register("seat_plate_lit", [](const std::string&) {
+    return Pill(60, 40, 14, Paint::Vertical(0, Hex(0x8a5a06, 0.92f), 80, Hex(0x3a2200, 0.92f)),
+                Hex(0xffe27a), 2.5f);
+  });
+  f.Register("seat_glow", [](const std::string&) { return SeatGlow(); });
   f.Register("status_frame", [](const std::string&) {
     return Pill(80, 50, 18, Paint::Vertical(0, Hex(0x3a1a10, 0.92f), 100, Hex(0x140805, 0.92f)),
                 Hex(0xf2c14e, 0.85f), 2.f);
