@@ -20,8 +20,9 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
          SameRgba(a.shadow, b.shadow) && a.shadow_dx == b.shadow_dx && a.shadow_dy == b.shadow_dy;
 }
 
-// Everything but the name and text, which the snapshot keeps apart.
-bool SameLook(const DrawItem& a, const DrawItem& b) {
+}  // namespace
+
+bool LooksAlike(const DrawItem& a, const DrawItem& b) {
   return a.kind == b.kind && a.cx == b.cx && a.cy == b.cy && a.w == b.w && a.h == b.h &&
          a.rotation == b.rotation && a.content_scale == b.content_scale &&
          SameRgba(a.color, b.color) && a.fill == b.fill && a.fill_amount == b.fill_amount &&
@@ -29,19 +30,17 @@ bool SameLook(const DrawItem& a, const DrawItem& b) {
          SameClip(a.clip, b.clip);
 }
 
-const std::string* Content(const DrawItem& item) {
+const std::string* ContentOf(const DrawItem& item) {
   return item.kind == DrawItem::Kind::kSprite ? item.sprite
          : item.kind == DrawItem::Kind::kText ? item.text
                                               : nullptr;
 }
 
-}  // namespace
-
 bool DrawListSnapshot::Matches(const DrawList& list) const {
   if (!taken_ || list.size() != items_.size()) return false;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (!SameLook(list[i], items_[i])) return false;
-    const std::string* content = Content(list[i]);
+    if (!LooksAlike(list[i], items_[i])) return false;
+    const std::string* content = ContentOf(list[i]);
     if ((content ? *content : std::string()) != strings_[i]) return false;
   }
   return true;
@@ -52,7 +51,7 @@ void DrawListSnapshot::Take(const DrawList& list) {
   items_ = list;
   strings_.resize(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string* content = Content(list[i]);
+    const std::string* content = ContentOf(list[i]);
     strings_[i] = content ? *content : std::string();
     items_[i].sprite = items_[i].text = nullptr;
   }

@@ -54,6 +54,12 @@ struct DrawItem {
 
 using DrawList = std::vector<DrawItem>;
 
+// Whether two items draw the same pixels, their sprite name or text aside (compared apart, by
+// content: the scene changes its strings in place).
+bool LooksAlike(const DrawItem& a, const DrawItem& b);
+// The item's sprite name or text, if it has one.
+const std::string* ContentOf(const DrawItem& item);
+
 // What a presented frame showed, kept to tell whether a new list would look any different
 // (a node moved, scaled or faded, a text, sprite, fill, visibility or order changed).
 class DrawListSnapshot {

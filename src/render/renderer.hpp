@@ -54,6 +54,9 @@ bool ShowErrorDialog(const std::string& title, const std::string& message);
 class OffscreenRenderer : public Renderer {
  public:
   virtual bool SavePng(const std::string& path, std::string& error) = 0;
+  // Each frame then redraws only where it differs from the one before (as a window does), with
+  // the same pixels as drawing it whole.
+  virtual void SetRedrawOnlyChanges(bool on) = 0;
 };
 std::unique_ptr<OffscreenRenderer> MakeOffscreenRenderer(int width, int height, std::string& error);
 

@@ -34,6 +34,10 @@ class SoftwareRenderer final : public OffscreenRenderer {
     drawer_->Draw(list);
     SDL_RenderPresent(renderer_);
   }
+  void SetRedrawOnlyChanges(bool on) override {
+    drawer_->SetKeepsCanvas(on);
+    drawer_->Invalidate();
+  }
   bool SavePng(const std::string& path, std::string& error) override {
     // Screenshots are opaque, like the screen.
     SDL_LockSurface(surface_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <emmintrin.h>
@@ -50,7 +51,11 @@ std::string ScaledKey(const std::string& name, int w, int h) {
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Prescale prescale)
-    : renderer_(renderer), prescale_(prescale) {}
+    : renderer_(renderer), prescale_(prescale) {
+  SDL_RendererInfo info{};
+  inexact_clip_ = SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+                  std::strcmp(info.name, "software") == 0;
+}
 
 SdlDrawer::~SdlDrawer() {
   for (auto& [name, entry] : sprites_) {
@@ -254,6 +259,174 @@ void SdlDrawer::ApplyClip(const ClipRect& clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+namespace {
+
+size_t Mix(size_t h, size_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+size_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+
+}  // namespace
+
+bool SdlDrawer::Drawn::Same(const Drawn& o) const {
+  return hash == o.hash && bounds.x0 == o.bounds.x0 && bounds.y0 == o.bounds.y0 &&
+         bounds.x1 == o.bounds.x1 && bounds.y1 == o.bounds.y1 && content == o.content &&
+         LooksAlike(item, o.item);
+}
+
+SdlDrawer::Box SdlDrawer::ClipBox(const ClipRect& clip) const {
+  Box b{0, 0, out_w_, out_h_};
+  if (!clip.enabled) return b;
+  const SDL_FPoint tl = ToPixel(clip.left, clip.top);
+  const SDL_FPoint br = ToPixel(clip.right, clip.bottom);
+  const int x = static_cast<int>(std::floor(tl.x)), y = static_cast<int>(std::floor(tl.y));
+  const int w = static_cast<int>(std::ceil(br.x - tl.x)),
+            h = static_cast<int>(std::ceil(br.y - tl.y));
+  if (w <= 0 || h <= 0) return {};
+  return {std::max(b.x0, x), std::max(b.y0, y), std::min(b.x1, x + w), std::min(b.y1, y + h)};
+}
+
+SdlDrawer::Box SdlDrawer::Bounds(const DrawItem& item, const TextEntry* e) const {
+  if (item.color.a <= 0.f) return {};
+  float cx = item.cx, cy = item.cy, w = item.w * scale_, h = item.h * scale_;
+  SDL_FPoint centre = ToPixel(cx, cy);
+  if (item.kind == DrawItem::Kind::kText) {
+    if (!e || !e->texture) return {};
+    const SDL_FRect r = TextRect(item, *e);
+    centre = {r.x + r.w / 2, r.y + r.h / 2};
+    w = r.w;
+    h = r.h;
+  }
+  // The rotated quad's box, and a pixel more each side for rounding and filtering.
+  float hw = w / 2, hh = h / 2;
+  if (item.rotation != 0.f) {
+    const float rot = item.rotation * kPi / 180.f;
+    const float c = std::fabs(std::cos(rot)), s = std::fabs(std::sin(rot));
+    const float rw = hw * c + hh * s, rh = hw * s + hh * c;
+    hw = rw;
+    hh = rh;
+  }
+  Box b{static_cast<int>(std::floor(centre.x - hw)) - 2,
+        static_cast<int>(std::floor(centre.y - hh)) - 2,
+        static_cast<int>(std::ceil(centre.x + hw)) + 2,
+        static_cast<int>(std::ceil(centre.y + hh)) + 2};
+  const Box clip = ClipBox(item.clip);
+  b = {std::max(b.x0, clip.x0), std::max(b.y0, clip.y0), std::min(b.x1, clip.x1),
+       std::min(b.y1, clip.y1)};
+  if (b.empty()) return {};
+  return b;
+}
+
+bool SdlDrawer::ClipExact(const DrawItem& item) const {
+  if (!inexact_clip_ || item.kind == DrawItem::Kind::kSolid) return true;
+  if (item.rotation != 0.f) return false;
+  if (item.kind == DrawItem::Kind::kText) return true;
+  if (item.sliced || (item.fill != FillMethod::kNone && item.fill_amount < 1.f)) return false;
+  if (!item.sprite) return true;
+  auto it = sprites_.find(*item.sprite);
+  if (it == sprites_.end() || !it->second.img) return false;
+  const Image& img = *it->second.img;
+  const int pw = static_cast<int>(std::lround(item.w * scale_));
+  const int ph = static_cast<int>(std::lround(item.h * scale_));
+  // Copies drawn 1:1 clip exactly; a size the renderer stretches does not.
+  if (pw == img.w && ph == img.h) return true;
+  return prescale_ == Prescale::kAlways && pw > 0 && ph > 0 && pw <= 4096 && ph <= 4096;
+}
+
+std::vector<SdlDrawer::Box> SdlDrawer::Damage(const std::vector<Drawn>& now) const {
+  std::vector<Box> boxes;
+  auto add = [&](const Box& b) {
+    if (!b.empty()) boxes.push_back(b);
+  };
+  const std::vector<Drawn>& was = drawn_;
+  // Items alike in both lists, in the same order, draw the same pixels wherever nothing else
+  // changed: the rest (removed, added, changed, reordered) is the damage. A greedy walk that
+  // looks a little ahead for the other list's item finds the common run well enough.
+  size_t i = 0, j = 0;
+  constexpr size_t kAhead = 48;
+  while (i < was.size() && j < now.size()) {
+    if (was[i].Same(now[j])) {
+      ++i, ++j;
+      continue;
+    }
+    size_t k = j + 1, l = i + 1;
+    while (k < now.size() && k - j <= kAhead && !was[i].Same(now[k])) ++k;
+    while (l < was.size() && l - i <= kAhead && !was[l].Same(now[j])) ++l;
+    const bool found_k = k < now.size() && k - j <= kAhead;
+    const bool found_l = l < was.size() && l - i <= kAhead;
+    if (found_k && (!found_l || k - j <= l - i)) {
+      for (; j < k; ++j) add(now[j].bounds);
+    } else if (found_l) {
+      for (; i < l; ++i) add(was[i].bounds);
+    } else {
+      add(was[i++].bounds);
+      add(now[j++].bounds);
+    }
+  }
+  for (; i < was.size(); ++i) add(was[i].bounds);
+  for (; j < now.size(); ++j) add(now[j].bounds);
+
+  auto unite = [](const Box& a, const Box& b) {
+    return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+               std::max(a.y1, b.y1)};
+  };
+  auto area = [](const Box& b) { return static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0); };
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  };
+  // On a renderer whose stretched copies clip inexactly, such an item is redrawn whole.
+  bool grown = true;
+  while (grown) {
+    grown = false;
+    // Overlapping boxes become one, and so do boxes whose union costs little more; at most a
+    // few remain.
+    for (size_t a = 0; a < boxes.size(); ++a) {
+      for (size_t b = a + 1; b < boxes.size(); ++b) {
+        const Box u = unite(boxes[a], boxes[b]);
+        if (overlap(boxes[a], boxes[b]) ||
+            area(u) <= (area(boxes[a]) + area(boxes[b])) * 5 / 4 + 4096) {
+          boxes[a] = u;
+          boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+          b = a;
+        }
+      }
+    }
+    while (boxes.size() > 6) {
+      size_t best_a = 0, best_b = 1;
+      int64_t best = INT64_MAX;
+      for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          const int64_t cost = area(unite(boxes[a], boxes[b])) - area(boxes[a]) - area(boxes[b]);
+          if (cost < best) best = cost, best_a = a, best_b = b;
+        }
+      }
+      boxes[best_a] = unite(boxes[best_a], boxes[best_b]);
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(best_b));
+    }
+    if (!inexact_clip_) break;
+    for (Box& box : boxes) {
+      for (const Drawn& d : now) {
+        if (d.clip_exact || d.bounds.empty() || !overlap(box, d.bounds)) continue;
+        const Box u = unite(box, d.bounds);
+        if (u.x0 != box.x0 || u.y0 != box.y0 || u.x1 != box.x1 || u.y1 != box.y1) {
+          box = u;
+          grown = true;
+        }
+      }
+    }
+  }
+  for (Box& b : boxes) {
+    b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, out_w_), std::min(b.y1, out_h_)};
+  }
+  std::erase_if(boxes, [](const Box& b) { return b.empty(); });
+  return boxes;
+}
+
 void SdlDrawer::Draw(const DrawList& list) {
   ++frame_;
   if (SpriteFactory::Get().epoch() != factory_epoch_) {
@@ -266,34 +439,109 @@ void SdlDrawer::Draw(const DrawList& list) {
     }
     scaled_.clear();
     factory_epoch_ = SpriteFactory::Get().epoch();
+    drawn_.clear();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderClear(renderer_);
-  bool clipped = false;
-  for (const DrawItem& item : list) {
-    if (item.color.a <= 0.f) continue;
-    if (item.clip.enabled || clipped) {
-      ApplyClip(item.clip);
-      clipped = item.clip.enabled;
+
+  texts_now_.assign(list.size(), nullptr);
+  std::vector<Box> damage;
+  bool whole = true;
+  if (keeps_canvas_) {
+    now_.resize(list.size());
+    for (size_t n = 0; n < list.size(); ++n) {
+      const DrawItem& item = list[n];
+      Drawn& d = now_[n];
+      d.item = item;
+      d.item.sprite = d.item.text = nullptr;
+      const std::string* content = ContentOf(item);
+      d.content = content ? *content : std::string();
+      if (item.kind == DrawItem::Kind::kText && item.text && !item.text->empty() &&
+          item.color.a > 0.f) {
+        texts_now_[n] = Text(item, scale_ * item.content_scale);
+      }
+      if (item.kind == DrawItem::Kind::kSprite && item.sprite) SpriteTexture(*item.sprite);
+      d.bounds = Bounds(item, texts_now_[n]);
+      d.clip_exact = ClipExact(item);
+      size_t h = std::hash<std::string>()(d.content);
+      for (float f : {item.cx, item.cy, item.w, item.h, item.rotation, item.color.r, item.color.g,
+                      item.color.b, item.color.a, item.fill_amount}) {
+        h = Mix(h, Bits(f));
+      }
+      d.hash = Mix(h, static_cast<size_t>(item.kind));
     }
-    switch (item.kind) {
-      case DrawItem::Kind::kSprite:
-        DrawSprite(item);
-        break;
-      case DrawItem::Kind::kText:
-        DrawText(item);
-        break;
-      case DrawItem::Kind::kSolid:
-        DrawSolid(item);
-        break;
+    const bool same_view = !drawn_.empty() && drawn_scale_ == scale_ && drawn_off_x_ == off_x_ &&
+                           drawn_off_y_ == off_y_ && drawn_w_ == out_w_ && drawn_h_ == out_h_;
+    if (same_view) {
+      damage = Damage(now_);
+      int64_t covered = 0;
+      for (const Box& b : damage) covered += static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
+      // Most of the canvas changed: one pass over it is cheaper than several clipped ones.
+      whole = covered * 10 > static_cast<int64_t>(out_w_) * out_h_ * 7;
+    }
+    drawn_scale_ = scale_, drawn_off_x_ = off_x_, drawn_off_y_ = off_y_;
+    drawn_w_ = out_w_, drawn_h_ = out_h_;
+  }
+
+  drawn_rects_.clear();
+  if (whole) {
+    drawn_rects_.push_back({0, 0, out_w_, out_h_});
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bool clipped = false;
+    for (size_t n = 0; n < list.size(); ++n) {
+      const DrawItem& item = list[n];
+      if (item.color.a <= 0.f) continue;
+      if (item.clip.enabled || clipped) {
+        ApplyClip(item.clip);
+        clipped = item.clip.enabled;
+      }
+      DrawOne(item, texts_now_[n]);
+    }
+  } else {
+    for (const Box& box : damage) {
+      const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      drawn_rects_.push_back(r);
+      SDL_RenderSetClipRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &r);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (size_t n = 0; n < list.size(); ++n) {
+        const Box& b = now_[n].bounds;
+        if (b.empty() || b.x0 >= box.x1 || box.x0 >= b.x1 || b.y0 >= box.y1 || box.y0 >= b.y1) {
+          continue;
+        }
+        const Box c = ClipBox(list[n].clip);
+        const SDL_Rect clip{std::max(c.x0, box.x0), std::max(c.y0, box.y0),
+                            std::min(c.x1, box.x1) - std::max(c.x0, box.x0),
+                            std::min(c.y1, box.y1) - std::max(c.y0, box.y0)};
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        DrawOne(list[n], texts_now_[n]);
+      }
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (keeps_canvas_) drawn_.swap(now_);
   EvictText();
   asked_before_.swap(asked_now_);
   asked_now_.clear();
+}
+
+void SdlDrawer::DrawOne(const DrawItem& item, TextEntry* text) {
+  switch (item.kind) {
+    case DrawItem::Kind::kSprite:
+      DrawSprite(item);
+      break;
+    case DrawItem::Kind::kText:
+      if (!item.text || item.text->empty()) return;
+      DrawText(item, text ? text : Text(item, scale_ * item.content_scale));
+      break;
+    case DrawItem::Kind::kSolid:
+      DrawSolid(item);
+      break;
+  }
 }
 
 void SdlDrawer::DrawSolid(const DrawItem& item) {
@@ -421,14 +669,9 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   }
 }
 
-void SdlDrawer::DrawText(const DrawItem& item) {
-  if (!item.text || item.text->empty()) return;
-  const float pixel_scale = scale_ * item.content_scale;
-  TextEntry* e = Text(item, pixel_scale);
-  if (!e || !e->texture) return;
-  SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));
+SDL_FRect SdlDrawer::TextRect(const DrawItem& item, const TextEntry& e) const {
   // Placed by alignment inside the label's box, centred vertically.
-  const float tw = e->w / scale_, th = e->h / scale_;  // canvas units
+  const float tw = e.w / scale_, th = e.h / scale_;  // canvas units
   float x = item.cx;
   if (item.style.align < 0) x = item.cx - item.w / 2 + tw / 2;
   if (item.style.align > 0) x = item.cx + item.w / 2 - tw / 2;
@@ -436,8 +679,15 @@ void SdlDrawer::DrawText(const DrawItem& item) {
   const float dx = x - item.cx;
   const float cx = item.cx + dx * std::cos(rot), cy = item.cy + dx * std::sin(rot);
   const SDL_FPoint tl = ToPixel(cx - tw / 2, cy + th / 2);
-  SDL_FRect dst{std::round(tl.x), std::round(tl.y), static_cast<float>(e->w),
-                static_cast<float>(e->h)};
+  return SDL_FRect{std::round(tl.x), std::round(tl.y), static_cast<float>(e.w),
+                   static_cast<float>(e.h)};
+}
+
+void SdlDrawer::DrawText(const DrawItem& item, TextEntry* e) {
+  if (!item.text || item.text->empty()) return;
+  if (!e || !e->texture) return;
+  SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));
+  const SDL_FRect dst = TextRect(item, *e);
   if (item.rotation == 0.f) {
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
   } else {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "render/draw_list.hpp"
 #include "render/image.hpp"
@@ -35,6 +36,14 @@ class SdlDrawer {
   // Fits the canvas into the output, centred, with uniform scale.
   void SetViewport(float canvas_w, float canvas_h, int out_w, int out_h);
   void Draw(const DrawList& list);
+  // The output keeps what the last Draw left on it (a kept canvas): Draw then redraws only the
+  // pixels where the new list looks different from the last one, clipped there.
+  void SetKeepsCanvas(bool keeps) { keeps_canvas_ = keeps; }
+  // The canvas lost its pixels (a new texture, exposed window): the next Draw draws them all.
+  void Invalidate() { drawn_.clear(); }
+  // Whether the last Draw changed any pixel, and where (output pixels).
+  bool drew() const { return !drawn_rects_.empty(); }
+  const std::vector<SDL_Rect>& drawn_rects() const { return drawn_rects_; }
   // The surface behind a software renderer: pre-scaled sprites are then blended onto it
   // directly, which is several times faster than SDL's per-pixel blitter.
   void SetDirectTarget(SDL_Surface* surface) { target_ = surface; }
@@ -56,6 +65,22 @@ class SdlDrawer {
     const Image* img = nullptr;
     bool opaque = false;
   };
+  // Output pixels [x0, x1) × [y0, y1).
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+  };
+  // What one item of a drawn list covered, to tell later frames where they differ.
+  struct Drawn {
+    DrawItem item;  // name and text pointers cleared
+    std::string content;
+    size_t hash = 0;
+    Box bounds;
+    // Its pixels inside any clip rectangle are those it draws unclipped (false for stretched
+    // copies through SDL's software blitter, whose clipping moves the sampling).
+    bool clip_exact = true;
+    bool Same(const Drawn& o) const;
+  };
   SDL_Texture* Upload(const Image& img);
   const SpriteEntry* SpriteTexture(const std::string& name);
   TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
@@ -65,7 +90,15 @@ class SdlDrawer {
   void BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
   void DrawSprite(const DrawItem& item);
-  void DrawText(const DrawItem& item);
+  void DrawText(const DrawItem& item, TextEntry* e);
+  SDL_FRect TextRect(const DrawItem& item, const TextEntry& e) const;
+  void DrawOne(const DrawItem& item, TextEntry* text);
+  // Pixels the item may touch, conservatively; with `e` its laid-out text.
+  Box Bounds(const DrawItem& item, const TextEntry* e) const;
+  bool ClipExact(const DrawItem& item) const;
+  Box ClipBox(const ClipRect& clip) const;
+  // Where the new records differ from the drawn ones: a few boxes, none when alike.
+  std::vector<Box> Damage(const std::vector<Drawn>& now) const;
   void DrawSolid(const DrawItem& item);
   void ApplyClip(const ClipRect& clip);
   SDL_FPoint ToPixel(float cx, float cy) const;
@@ -84,6 +117,14 @@ class SdlDrawer {
   // kSteady: the scaled sizes asked for in the previous frame and in this one.
   std::unordered_set<std::string> asked_before_, asked_now_;
   SDL_Surface* target_ = nullptr;
+  bool keeps_canvas_ = false;
+  std::vector<SDL_Rect> drawn_rects_;
+  // Stretched SDL copies clip inexactly on this renderer (its software one).
+  bool inexact_clip_ = false;
+  std::vector<Drawn> drawn_, now_;
+  std::vector<TextEntry*> texts_now_;
+  float drawn_scale_ = 0, drawn_off_x_ = 0, drawn_off_y_ = 0;
+  int drawn_w_ = 0, drawn_h_ = 0;
 };
 
 }  // namespace render

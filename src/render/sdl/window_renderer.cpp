@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "render/renderer.hpp"
 #include "render/sdl/sdl_drawer.hpp"
@@ -45,21 +47,29 @@ int32_t KeyOf(SDL_Keycode k) {
 
 class WindowRenderer final : public Renderer {
  public:
+  // With no `renderer` the game draws in memory with the software drawer of the screenshots
+  // and hands the window the changed rectangles (the window's own surface).
   WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, const WindowGeometry& windowed)
-      : window_(window),
-        renderer_(renderer),
-        drawer_(std::make_unique<SdlDrawer>(renderer, SdlDrawer::Prescale::kSteady)),
-        windowed_(windowed) {
+      : window_(window), renderer_(renderer), windowed_(windowed) {
+    if (renderer_) drawer_ = std::make_unique<SdlDrawer>(renderer_, SdlDrawer::Prescale::kSteady);
     NoteWindowed();
   }
   ~WindowRenderer() override {
     drawer_.reset();
-    SDL_DestroyRenderer(renderer_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    FreeMemoryCanvas();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void OutputSize(int& w, int& h) const override { SDL_GetRendererOutputSize(renderer_, &w, &h); }
+  void OutputSize(int& w, int& h) const override {
+    if (renderer_) {
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+    } else {
+      SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+  }
 
   void SetCanvasSize(float w, float h) override {
     canvas_w_ = w;
@@ -69,17 +79,30 @@ class WindowRenderer final : public Renderer {
   void DrawFrame(const DrawList& list) override {
     // Nobody sees a minimised window: the game runs on, the drawing waits.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (!renderer_) return DrawInMemory(list);
     int w = 0, h = 0;
     OutputSize(w, h);
+    // Frames are drawn into a kept canvas, only where they changed, and the canvas is copied to
+    // the window: a countdown ticking redraws its label, not the whole screen.
+    if (!KeepCanvas(w, h) || lost_) drawer_->Invalidate();
+    lost_ = false;
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
     drawer_->SetViewport(canvas_w_, canvas_h_, w, h);
     drawer_->Draw(list);
+    if (canvas_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      // The window shows the canvas already: nothing to present.
+      if (!drawer_->drew()) return;
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
   }
 
   void ToggleFullscreen() override {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    damaged_ = true;
+    Damage();
   }
 
   std::optional<WindowGeometry> Geometry() const override {
@@ -110,6 +133,71 @@ class WindowRenderer final : public Renderer {
   }
 
  private:
+  void Damage() { damaged_ = lost_ = true; }
+
+  void FreeMemoryCanvas() {
+    if (!renderer_) drawer_.reset();
+    if (memory_renderer_) SDL_DestroyRenderer(memory_renderer_);
+    if (memory_) SDL_FreeSurface(memory_);
+    memory_renderer_ = nullptr;
+    memory_ = nullptr;
+  }
+
+  // The frame is drawn into a surface in memory, only where it changed, and those rectangles
+  // are copied to the window's surface and shown.
+  void DrawInMemory(const DrawList& list) {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown) return;
+    const int w = shown->w, h = shown->h;
+    if (!memory_ || memory_->w != w || memory_->h != h) {
+      FreeMemoryCanvas();
+      memory_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!memory_) return;
+      memory_renderer_ = SDL_CreateSoftwareRenderer(memory_);
+      if (!memory_renderer_) return FreeMemoryCanvas();
+      // Copied as it stands: the canvas's own alpha is no part of the picture.
+      SDL_SetSurfaceBlendMode(memory_, SDL_BLENDMODE_NONE);
+      drawer_ = std::make_unique<SdlDrawer>(memory_renderer_, SdlDrawer::Prescale::kAlways);
+      drawer_->SetDirectTarget(memory_);
+      drawer_->SetKeepsCanvas(true);
+      lost_ = true;
+    }
+    if (lost_) drawer_->Invalidate();
+    lost_ = false;
+    drawer_->SetViewport(canvas_w_, canvas_h_, w, h);
+    drawer_->Draw(list);
+    SDL_RenderFlush(memory_renderer_);
+    std::vector<SDL_Rect> rects = drawer_->drawn_rects();
+    if (rects.empty()) return;
+    for (SDL_Rect r : rects) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(memory_, &r, shown, &to);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  // A canvas texture of the output's size; false when it had to be made anew (or cannot be
+  // made: the renderer draws straight to the window then, whole frames).
+  bool KeepCanvas(int w, int h) {
+    if (canvas_ && canvas_pw_ == w && canvas_ph_ == h) return true;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    SDL_RendererInfo info{};
+    if (!no_canvas_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE) && w > 0 && h > 0) {
+      canvas_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    }
+    if (canvas_) {
+      SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    }
+    canvas_pw_ = w;
+    canvas_ph_ = h;
+    drawer_->SetKeepsCanvas(canvas_ != nullptr);
+    return false;
+  }
+
   // The place and size to come back to: those of the plain window, not of full screen or of a
   // minimised or maximised one.
   void NoteWindowed() {
@@ -128,6 +216,10 @@ class WindowRenderer final : public Renderer {
       case SDL_QUIT:
         out.push_back(InputEvent(InputEvent::Kind::kQuit));
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        Damage();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -138,11 +230,11 @@ class WindowRenderer final : public Renderer {
             out.push_back(InputEvent(InputEvent::Kind::kResume));
             break;
           case SDL_WINDOWEVENT_RESTORED:
-            damaged_ = true;
+            Damage();
             out.push_back(InputEvent(InputEvent::Kind::kResume));
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            damaged_ = true;
+            Damage();
             NoteWindowed();
             out.push_back(InputEvent(InputEvent::Kind::kResize));
             break;
@@ -152,7 +244,7 @@ class WindowRenderer final : public Renderer {
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_MAXIMIZED:
-            damaged_ = true;
+            Damage();
             break;
           default:
             break;
@@ -207,6 +299,7 @@ class WindowRenderer final : public Renderer {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     OutputSize(pw, ph);
+    if (!drawer_) return;  // nothing drawn yet to point at
     drawer_->SetViewport(canvas_w_, canvas_h_, pw, ph);
     drawer_->ToCanvas(x * static_cast<float>(pw) / ww, y * static_cast<float>(ph) / wh, ev.x, ev.y);
   }
@@ -216,6 +309,13 @@ class WindowRenderer final : public Renderer {
   std::unique_ptr<SdlDrawer> drawer_;
   float canvas_w_ = 1280, canvas_h_ = 720;
   bool damaged_ = true;
+  bool lost_ = true;  // the canvas must be drawn whole
+  SDL_Texture* canvas_ = nullptr;
+  int canvas_pw_ = 0, canvas_ph_ = 0;
+  SDL_Surface* memory_ = nullptr;  // without a renderer: the picture the window shows
+  SDL_Renderer* memory_renderer_ = nullptr;
+  // SAMLOC_WHOLE_FRAMES=1: every frame drawn whole, straight to the window (to compare).
+  bool no_canvas_ = std::getenv("SAMLOC_WHOLE_FRAMES") != nullptr;
   WindowGeometry windowed_;
 };
 
@@ -236,6 +336,40 @@ DisplayRect DisplayFor(const WindowGeometry& g) {
   SDL_Rect r{};
   if (SDL_GetDisplayUsableBounds(index, &r) != 0) return {};
   return {r.x, r.y, r.w, r.h};
+}
+
+// OpenGL drawn by the processor (Mesa's llvmpipe and its kind, on a machine without a graphics
+// device) costs several times what the software drawer does, and copies every pixel of the
+// window to show a frame; the window's own surface shows only the rectangles that changed.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  if (std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"}) {
+    if (std::strstr(name, soft)) return true;
+  }
+  return false;
+}
+
+// No graphics device at all (no DRI or NVIDIA device node on Linux): OpenGL could only be drawn
+// by the processor, so it is not even started (its context alone takes a tenth of a second).
+bool OnlySoftwareOpenGl() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    if (entry.path().filename().string().rfind("card", 0) == 0) return false;
+  }
+  return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -270,10 +404,18 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const Win
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  SDL_Renderer* renderer = nullptr;
+  if (!OnlySoftwareOpenGl()) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && SoftwareOpenGl(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+  }
+  // No renderer: the software drawer in memory, shown through the window's surface (the
+  // system's own, not one more OpenGL texture).
+  if (!renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!renderer && !SDL_GetWindowSurface(window)) {
     error = SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
