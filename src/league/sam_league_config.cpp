@@ -9,8 +9,9 @@ const TableLayout& SamLeagueConfig::Layout() {
     //           status        gold labels    played cards
     l.seats[0] = {{0, -228}, {0, -228},   {-520, -204}, {0, -228},
                   {0, -106}, {-520, -94}, {70, -376},   {-140, -90}};
-    l.seats[2] = {{0, 266}, {0, 780},   {-40, 262}, {110, 262},
-                  {0, 150}, {-40, 160}, {70, 370},  {-140, 84}};
+    l.seats[2] = {{0, 266}, {0, 780},    {-40, 262}, {110, 262},
+                  {0, 150}, {-215, 258}, {70, 370},  {-140, 84}};
+    // The top seat's status beside its avatar, clear of its plate and rank.
     // The two seats a league hand never fills keep places off the table.
     l.seats[1] = SeatPlaces::OffTable(1070.f);
     l.seats[3] = SeatPlaces::OffTable(-1070.f);

@@ -47,6 +47,10 @@ void MatchSeat::StartBet(float length) {
     m_DotGO->SetActive(false);
   }
   dot_blinking_ = false;
+  if (m_SecondsLabel) {
+    m_SecondsLabel->node()->SetActive(true);
+    m_SecondsLabel->SetText(std::to_string(static_cast<int>(std::ceil(length))));
+  }
   SetTurnLit(true);
 }
 
