@@ -4,6 +4,9 @@
 # the process's CPU time from /proc over SECONDS and prints it as a share of one core, with the
 # frames the window presented in that time (from the frame loop's own counter, logged at quit).
 # Several builds may be given to compare them in one session; each is measured in turn.
+# The lobby's letter event (a button that twinkles twice a second) shows only from 06:00 local
+# time: TZ picks the hour (TZ=Asia/Ho_Chi_Minh after 23:00 UTC). Environment variables reach the
+# game (SDL_RENDER_DRIVER=opengl: OpenGL even when the processor draws it).
 # Usage: bench/idle_cpu.sh [SECONDS] BUILD_DIR_OR_BINARY...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +38,6 @@ presented() {
   sed -n 's/.*Frames: [0-9]* stepped, \([0-9]*\) presented.*/\1/p' "$1" | tail -1
 }
 
-# run BINARY SECONDS_IDLE: starts the game, waits for its lobby and 5 s more, then idles;
-# prints "cpu_ticks presented_total" of the idle part and of the whole run.
 for target in "$@"; do
   bin=$target
   [ -d "$target" ] && bin="$target/src/samloc"

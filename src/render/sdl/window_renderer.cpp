@@ -405,9 +405,13 @@ std::unique_ptr<Renderer> MakeWindowRenderer(const std::string& title, const Win
   }
   SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
   SDL_Renderer* renderer = nullptr;
-  if (!OnlySoftwareOpenGl()) {
+  // A renderer asked for by name (SDL_RENDER_DRIVER) is used whatever draws it.
+  const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
+  const bool named = render_driver && *render_driver;
+  if (named || !OnlySoftwareOpenGl()) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && SoftwareOpenGl(renderer)) {
+    if (!renderer && named) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && !named && SoftwareOpenGl(renderer)) {
       SDL_DestroyRenderer(renderer);
       renderer = nullptr;
     }
