@@ -83,6 +83,24 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
     e.opaque = IsOpaque(*e.pixels);
     // The software target blends the copy itself; other renderers draw it as a texture.
     if (!target_) e.texture = Upload(*e.pixels);
+    if (target_ && !e.opaque) {
+      const Image& px = *e.pixels;
+      e.solid.resize(static_cast<size_t>(px.h));
+      for (int row = 0; row < px.h; ++row) {
+        std::pair<int, int> best{0, 0};
+        for (int i = 0; i < px.w;) {
+          if (px.At(i, row)[3] != 255) {
+            ++i;
+            continue;
+          }
+          int j = i;
+          while (j < px.w && px.At(j, row)[3] == 255) ++j;
+          if (j - i > best.second - best.first) best = {i, j};
+          i = j;
+        }
+        e.solid[static_cast<size_t>(row)] = best;
+      }
+    }
     e.w = w;
     e.h = h;
     it = scaled_.emplace(std::move(key), std::move(e)).first;
@@ -200,7 +218,8 @@ void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, in
 
 }  // namespace
 
-void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha) {
+void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha,
+                            const std::vector<std::pair<int, int>>* solid) {
   // What SDL has drawn so far must be on the surface before we draw over it.
   SDL_RenderFlush(renderer_);
   SDL_Rect clip{0, 0, target_->w, target_->h};
@@ -221,6 +240,22 @@ void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t
       for (int py = ya; py < yb; ++py) {
         std::memcpy(base + static_cast<size_t>(py) * pitch + static_cast<size_t>(x0) * 4,
                     img.At(x0 - x, py - y), static_cast<size_t>(x1 - x0) * 4);
+      }
+    };
+  } else if (solid && alpha == 255) {
+    // The opaque middle of a row is copied; only its edges are blended.
+    rows = [&](int ya, int yb) {
+      for (int py = ya; py < yb; ++py) {
+        const auto [first, last] = (*solid)[static_cast<size_t>(py - y)];
+        const int a = std::max(x0, x + first), b = std::min(x1, x + last);
+        if (a >= b) {
+          BlendRows(img, alpha, x, y, x0, x1, py, py + 1, base, pitch);
+          continue;
+        }
+        if (x0 < a) BlendRows(img, alpha, x, y, x0, a, py, py + 1, base, pitch);
+        std::memcpy(base + static_cast<size_t>(py) * pitch + static_cast<size_t>(a) * 4,
+                    img.At(a - x, py - y), static_cast<size_t>(b - a) * 4);
+        if (b < x1) BlendRows(img, alpha, x, y, b, x1, py, py + 1, base, pitch);
       }
     };
   } else {
@@ -719,7 +754,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
         const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                          pw, ph};
         if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
-          BlendDirect(*scaled->pixels, scaled->opaque, d.x, d.y, c.a);
+          BlendDirect(*scaled->pixels, scaled->opaque, d.x, d.y, c.a, &scaled->solid);
           return;
         }
         if (!scaled->texture) scaled->texture = Upload(*scaled->pixels);

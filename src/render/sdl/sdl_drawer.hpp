@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "render/draw_list.hpp"
@@ -59,6 +60,8 @@ class SdlDrawer {
     uint64_t last_used = 0;
     std::shared_ptr<const Image> pixels;  // pre-scaled copies
     bool opaque = false;
+    // Per row of `pixels`, its longest run of opaque pixels [first, second): copied, not blended.
+    std::vector<std::pair<int, int>> solid;
   };
   struct SpriteEntry {
     SDL_Texture* texture = nullptr;
@@ -91,7 +94,8 @@ class SdlDrawer {
   // Draws a texture whose pixels may all be opaque: copied when the item is too, else blended.
   void Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
             const SDL_FRect& dst);
-  void BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha);
+  void BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha,
+                   const std::vector<std::pair<int, int>>* solid = nullptr);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item, TextEntry* e);
