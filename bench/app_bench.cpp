@@ -1,10 +1,12 @@
 // Start-up, frame and store figures of the application frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/application.hpp"
 #include "app/main.hpp"
@@ -107,10 +109,12 @@ void BM_LobbyFrameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyFrameOffscreen)->Unit(benchmark::kMillisecond);
 
-// From the lobby's play card to the table's first frame drawn offscreen at 1280 × 720, its
-// art painted afresh each time (as on the first visit of a run): the mode switch, the frame
-// step, the art painted over worker threads and the picture drawn.
+// From the lobby's play card to the table's first frame drawn offscreen at 1280 × 720: the mode
+// switch, the frame step, the art still missing painted over worker threads and the picture
+// drawn. Arg 0: the art painted afresh after the press (nothing painted ahead); 1: the mode's
+// art painted ahead while the lobby idled, as a window does.
 void BM_TableFirstFrameFromLobby(benchmark::State& state) {
+  const bool ahead = state.range(0) == 1;
   std::string error;
   auto out = render::MakeOffscreenRenderer(1280, 720, error);
   if (!out) return state.SkipWithError(error.c_str());
@@ -120,7 +124,14 @@ void BM_TableFirstFrameFromLobby(benchmark::State& state) {
     state.PauseTiming();
     auto lobby = std::make_unique<LobbyApp>();
     if (!lobby->ok()) return state.SkipWithError("the game did not reach the lobby");
-    render::SpriteFactory::Get().ClearCache();
+    render::SpriteFactory& art = render::SpriteFactory::Get();
+    art.ClearCache();
+    if (ahead) {
+      for (const GameMode& mode : lobby->app().main().modes().all()) {
+        if (mode.Art) art.PaintAhead(mode.Art(), true);
+      }
+      while (art.PaintingAhead() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     state.ResumeTiming();
     lobby->app().main().GoToGameSam();
     lobby->app().Frame(1.f / 60.f);
@@ -139,7 +150,11 @@ void BM_TableFirstFrameFromLobby(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_TableFirstFrameFromLobby)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableFirstFrameFromLobby)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // What a window costs while the lobby idles: the frames the loop presents in a second of game
 // time (its countdown ticks once a second), and one idle frame step with the check that finds

@@ -232,7 +232,12 @@ bool Application::Boot(std::string& error) {
   render::art::RegisterAll(art);
   art.SetDiskCache(options_.headless ? nullptr : OpenArtCache(options_.art_cache_dir),
                    kKeptArtMinMs);
-  if (!options_.headless) art.PaintAhead(StartArt(), false);
+  // The sound mixer's library too loads beside the window.
+  std::thread mixer;
+  if (!options_.headless) {
+    art.PaintAhead(StartArt(), false);
+    mixer = std::thread([] { platform::AudioDevice::LoadLibrary(); });
+  }
   Mark("art");
 
   // Output.
@@ -248,6 +253,7 @@ bool Application::Boot(std::string& error) {
     }
     if (options_.fullscreen) wanted.fullscreen = true;
     renderer_ = render::MakeWindowRenderer("Sâm Lốc", wanted, error);
+    mixer.join();
     if (!renderer_) return false;
     Mark("window");
   }

@@ -7,12 +7,51 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/dynamic_library.hpp"
 #include "platform/log.hpp"
 
 namespace platform {
 
 namespace {
 constexpr int kRate = 44100;
+
+// SDL_mixer, opened when a window first needs sound: headless runs never load it.
+struct Mixer {
+  decltype(&Mix_OpenAudio) OpenAudio;
+  decltype(&Mix_CloseAudio) CloseAudio;
+  decltype(&Mix_AllocateChannels) AllocateChannels;
+  decltype(&Mix_ReserveChannels) ReserveChannels;
+  decltype(&Mix_FreeChunk) FreeChunk;
+  decltype(&Mix_HaltChannel) HaltChannel;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+  decltype(&Mix_QuerySpec) QuerySpec;
+  decltype(&Mix_VolumeChunk) VolumeChunk;
+  decltype(&Mix_PlayChannel) PlayChannel;
+  decltype(&Mix_Volume) Volume;
+};
+
+DynamicLibrary& MixerLibrary() {
+  static DynamicLibrary library{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+  return library;
+}
+
+// Null (with MixerLibrary().error() saying why) when the library or one of its calls is missing.
+const Mixer* Mix() {
+  static const Mixer* const mixer = []() -> const Mixer* {
+    static Mixer m;
+    DynamicLibrary& lib = MixerLibrary();
+    const bool ok =
+        lib.Bind(m.OpenAudio, "Mix_OpenAudio") && lib.Bind(m.CloseAudio, "Mix_CloseAudio") &&
+        lib.Bind(m.AllocateChannels, "Mix_AllocateChannels") &&
+        lib.Bind(m.ReserveChannels, "Mix_ReserveChannels") &&
+        lib.Bind(m.FreeChunk, "Mix_FreeChunk") && lib.Bind(m.HaltChannel, "Mix_HaltChannel") &&
+        lib.Bind(m.LoadWAV_RW, "Mix_LoadWAV_RW") && lib.Bind(m.QuerySpec, "Mix_QuerySpec") &&
+        lib.Bind(m.VolumeChunk, "Mix_VolumeChunk") && lib.Bind(m.PlayChannel, "Mix_PlayChannel") &&
+        lib.Bind(m.Volume, "Mix_Volume");
+    return ok ? &m : nullptr;
+  }();
+  return mixer;
+}
 constexpr int kMusicChannel = 0;
 
 int MixVolume(float v) {
@@ -21,7 +60,7 @@ int MixVolume(float v) {
 
 bool TryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix()->OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -55,7 +94,11 @@ std::vector<uint8_t> MakeWav(const std::vector<float>& samples) {
 }  // namespace
 
 AudioClip::~AudioClip() {
-  if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+  if (chunk) Mix()->FreeChunk(static_cast<Mix_Chunk*>(chunk));
+}
+
+void AudioDevice::LoadLibrary() {
+  Mix();
 }
 
 AudioDevice& AudioDevice::Get() {
@@ -68,6 +111,11 @@ void AudioDevice::Open(bool silent) {
   opened_ = true;
   silent_ = silent;
   if (silent_) return;
+  if (!Mix()) {
+    logger::Warn("Audio stays silent: SDL_mixer did not load (" + MixerLibrary().error() + ")");
+    silent_ = true;
+    return;
+  }
   if (!TryOpen()) {
     logger::Warn(std::string("No audio device (") + Mix_GetError() + "); using the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -77,14 +125,14 @@ void AudioDevice::Open(bool silent) {
       return;
     }
   }
-  Mix_AllocateChannels(16);
-  Mix_ReserveChannels(1);  // channel 0 plays the music
+  Mix()->AllocateChannels(16);
+  Mix()->ReserveChannels(1);  // channel 0 plays the music
 }
 
 void AudioDevice::Close() {
   if (opened_ && !silent_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mix()->HaltChannel(-1);
+    Mix()->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   opened_ = false;
@@ -96,7 +144,7 @@ std::shared_ptr<AudioClip> AudioDevice::LoadFile(const std::string& name, const 
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   if (silent_) return clip;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* chunk = Mix()->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (!chunk) {
     logger::Warn("Cannot load sound " + path + ": " + Mix_GetError());
     return nullptr;
@@ -104,7 +152,7 @@ std::shared_ptr<AudioClip> AudioDevice::LoadFile(const std::string& name, const 
   clip->chunk = chunk;
   int freq = kRate, channels = 2;
   Uint16 format = AUDIO_S16SYS;
-  Mix_QuerySpec(&freq, &format, &channels);
+  Mix()->QuerySpec(&freq, &format, &channels);
   const int bytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
   clip->seconds = bytes > 0 ? static_cast<float>(chunk->alen) / bytes / freq : 0.f;
   return clip;
@@ -118,7 +166,7 @@ std::shared_ptr<AudioClip> AudioDevice::LoadGenerated(
   if (silent_) return clip;
   const std::vector<uint8_t> wav = MakeWav(synth());
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  clip->chunk = rw ? Mix()->LoadWAV_RW(rw, 1) : nullptr;
   if (!clip->chunk) logger::Warn("Cannot make sound " + name + ": " + Mix_GetError());
   return clip;
 }
@@ -129,8 +177,8 @@ void AudioDevice::PlayOneShot(const AudioClip& clip, float volume) {
   last_effect_volume_ = volume;
   if (silent_ || !clip.chunk || volume <= 0.f) return;
   auto* chunk = static_cast<Mix_Chunk*>(clip.chunk);
-  Mix_VolumeChunk(chunk, MixVolume(volume));
-  Mix_PlayChannel(-1, chunk, 0);
+  Mix()->VolumeChunk(chunk, MixVolume(volume));
+  Mix()->PlayChannel(-1, chunk, 0);
 }
 
 void AudioDevice::PlayMusic(const AudioClip& clip, bool loop, float volume) {
@@ -139,18 +187,18 @@ void AudioDevice::PlayMusic(const AudioClip& clip, bool loop, float volume) {
   music_loop_ = loop;
   music_volume_ = volume;
   if (silent_ || !clip.chunk) return;
-  Mix_Volume(kMusicChannel, MixVolume(volume));
-  Mix_PlayChannel(kMusicChannel, static_cast<Mix_Chunk*>(clip.chunk), loop ? -1 : 0);
+  Mix()->Volume(kMusicChannel, MixVolume(volume));
+  Mix()->PlayChannel(kMusicChannel, static_cast<Mix_Chunk*>(clip.chunk), loop ? -1 : 0);
 }
 
 void AudioDevice::StopMusic() {
   music_playing_ = false;
-  if (!silent_) Mix_HaltChannel(kMusicChannel);
+  if (!silent_) Mix()->HaltChannel(kMusicChannel);
 }
 
 void AudioDevice::SetMusicVolume(float volume) {
   music_volume_ = volume;
-  if (!silent_) Mix_Volume(kMusicChannel, MixVolume(volume));
+  if (!silent_) Mix()->Volume(kMusicChannel, MixVolume(volume));
 }
 
 void AudioDevice::ResetCounters() {

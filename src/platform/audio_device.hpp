@@ -19,6 +19,9 @@ struct AudioClip {
 class AudioDevice {
  public:
   static AudioDevice& Get();
+  // Loads SDL_mixer (opened on first use; any thread): a window starts it while it waits for
+  // its window.
+  static void LoadLibrary();
 
   // Opens the device; with `silent` (or when even the fallback fails) nothing is ever heard
   // but every call keeps its bookkeeping.

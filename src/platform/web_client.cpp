@@ -7,10 +7,46 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/dynamic_library.hpp"
 #include "platform/main_thread_queue.hpp"
 
 namespace platform {
 namespace {
+
+// libcurl, opened by the worker on the first request: runs without the real network (headless,
+// the tests) never load it and its chain of libraries.
+struct Curl {
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_perform) easy_perform;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_strerror) easy_strerror;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+};
+
+DynamicLibrary& CurlLibrary() {
+  static DynamicLibrary library{"libcurl.so.4", "libcurl.so"};
+  return library;
+}
+
+// Null (with CurlLibrary().error() saying why) when the library or one of its calls is missing.
+const Curl* CurlApi() {
+  static const Curl* const curl = []() -> const Curl* {
+    static Curl c;
+    DynamicLibrary& lib = CurlLibrary();
+    const bool ok = lib.Bind(c.global_init, "curl_global_init") &&
+                    lib.Bind(c.easy_init, "curl_easy_init") &&
+                    lib.Bind(c.easy_setopt, "curl_easy_setopt") &&
+                    lib.Bind(c.easy_perform, "curl_easy_perform") &&
+                    lib.Bind(c.easy_getinfo, "curl_easy_getinfo") &&
+                    lib.Bind(c.easy_strerror, "curl_easy_strerror") &&
+                    lib.Bind(c.easy_cleanup, "curl_easy_cleanup");
+    if (ok && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return ok ? &c : nullptr;
+  }();
+  return curl;
+}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -71,7 +107,6 @@ int WebResponse::HeaderCount(const std::string& name) const {
 CurlWebClient::CurlWebClient() {
   // The queue the worker posts to must outlive this client, static destruction included.
   MainThreadQueue::Get();
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -82,7 +117,7 @@ CurlWebClient::~CurlWebClient() {
   }
   wake_.notify_all();
   worker_.join();
-  curl_global_cleanup();
+  // libcurl's global state stays for the next client: initialised once a process.
 }
 
 void CurlWebClient::Get(const std::string& url, double timeout_seconds, WebCallback done) {
@@ -105,8 +140,11 @@ void CurlWebClient::Run() {
     }
 
     WebResponse response;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
+    const Curl* api = CurlApi();
+    CURL* curl = api ? api->easy_init() : nullptr;
+    if (!api) {
+      response.error = "libcurl did not load (" + CurlLibrary().error() + ")";
+    } else if (!curl) {
       response.error = "cannot start a transfer";
     } else {
       Transfer transfer;
@@ -114,31 +152,31 @@ void CurlWebClient::Run() {
       const long timeout_ms = std::isfinite(job.timeout_seconds) && job.timeout_seconds > 0
                                   ? static_cast<long>(std::ceil(job.timeout_seconds * 1000.0))
                                   : 1L;
-      curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
-      curl_easy_setopt(curl, CURLOPT_USERAGENT, "samloc");
-      curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-      curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-      curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-      curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-      const CURLcode rc = curl_easy_perform(curl);
+      api->easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+      api->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+      api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+      api->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+      api->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+      api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+      api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+      api->easy_setopt(curl, CURLOPT_USERAGENT, "samloc");
+      api->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+      api->easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+      api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+      api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+      api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+      api->easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+      const CURLcode rc = api->easy_perform(curl);
       if (rc == CURLE_OK) {
         response.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
         response.headers = std::move(transfer.headers);
         response.header_counts = std::move(transfer.counts);
       } else {
-        response.error = curl_easy_strerror(rc);
+        response.error = api->easy_strerror(rc);
       }
-      curl_easy_cleanup(curl);
+      api->easy_cleanup(curl);
     }
     if (stopping_) return;  // abandoned: the owner is gone
     MainThreadQueue::Get().Post(
