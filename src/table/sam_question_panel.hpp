@@ -36,19 +36,23 @@ class SamQuestionPanel {
   SamQuestionPanel(const SamQuestionPanel&) = delete;
   SamQuestionPanel& operator=(const SamQuestionPanel&) = delete;
 
-  int m_CurQuestionId = -1;
-  int64_t m_CurQuestionBetGold = 0;
-  bool m_bShowQuestion = false;
-  float m_TimeShowQuestion = 0.f;
-  bool m_bHideQuestion = false;
-  float m_TimeHideQuestion = 0.f;
-  engine::Vec2 m_VecShowQuestion{};
-  engine::Vec2 m_VecHideQuestion{};
-  engine::Button* m_BtQuestionBet1 = nullptr;
-  engine::Button* m_BtQuestionBet2 = nullptr;
-  engine::Node* m_QuestionGO = nullptr;
-  engine::Label* m_LBQuestion = nullptr;
-  engine::Node* m_AnswerGO = nullptr;
+  // ---- what it shows
+  // The question shown or bet on (-1 for none) and the gold of the pending bet (0 for none).
+  int QuestionId() const { return m_CurQuestionId; }
+  int64_t PendingBet() const { return m_CurQuestionBetGold; }
+  // A question is up (its 15 s running), or sliding out with the next one's 5 s running.
+  bool Showing() const { return m_bShowQuestion; }
+  bool Hiding() const { return m_bHideQuestion; }
+  float ShowTimeLeft() const { return m_TimeShowQuestion; }
+  engine::Vec2 ShownAt() const { return m_VecShowQuestion; }
+  engine::Node* QuestionNode() const { return m_QuestionGO; }
+  engine::Node* AnswerNode() const { return m_AnswerGO; }
+  engine::Label* QuestionText() const { return m_LBQuestion; }
+  // For tests of the settlement: a bet of `gold` as if placed on `question` (already paid).
+  void SetPendingBet(int question, int64_t gold) {
+    m_CurQuestionId = question;
+    m_CurQuestionBetGold = gold;
+  }
 
   void InitQuestions();
   // The two timers: a shown question slides out, a waiting one comes.
@@ -77,6 +81,20 @@ class SamQuestionPanel {
 
  private:
   void OnQuestionBet(int which);
+
+  int m_CurQuestionId = -1;
+  int64_t m_CurQuestionBetGold = 0;
+  bool m_bShowQuestion = false;
+  float m_TimeShowQuestion = 0.f;
+  bool m_bHideQuestion = false;
+  float m_TimeHideQuestion = 0.f;
+  engine::Vec2 m_VecShowQuestion{};
+  engine::Vec2 m_VecHideQuestion{};
+  engine::Button* m_BtQuestionBet1 = nullptr;
+  engine::Button* m_BtQuestionBet2 = nullptr;
+  engine::Node* m_QuestionGO = nullptr;
+  engine::Label* m_LBQuestion = nullptr;
+  engine::Node* m_AnswerGO = nullptr;
 
   Table table_;
   // Whether a side-question bet was pending at the last deal (the next question waits longer).

@@ -21,8 +21,8 @@ class TableQuestionTest : public table_test::TableTest {
     EditState([&](match::MatchState& m) { m.m_Winner = 0; });
     table().FinishNotifySam();
   }
-  engine::Node* Panel() { return table().Question().m_QuestionGO; }
-  engine::Node* Answer() { return table().Question().m_AnswerGO; }
+  engine::Node* Panel() { return table().Question().QuestionNode(); }
+  engine::Node* Answer() { return table().Question().AnswerNode(); }
   bool Chosen(const char* button) {
     return Panel()->Find(std::string(button) + "/Chosen")->active();
   }
@@ -54,32 +54,32 @@ TEST_F(TableQuestionTest, AQuestionShowsForFifteenSecondsThenWaitsFiveForTheNext
   InPlay();
   // The first question comes 10 to 12 s after the deal.
   ASSERT_FALSE(RunUntil([&] { return Panel()->active(); }, 9.9));
-  ASSERT_TRUE(RunUntil([&] { return table().Question().m_bShowQuestion; }, 2.2));
-  const int first = table().Question().m_CurQuestionId;
+  ASSERT_TRUE(RunUntil([&] { return table().Question().Showing(); }, 2.2));
+  const int first = table().Question().QuestionId();
   ASSERT_GE(first, 0);
-  EXPECT_EQ(table().Question().m_LBQuestion->text(), SamQuestions::QuestionLabel(first));
+  EXPECT_EQ(table().Question().QuestionText()->text(), SamQuestions::QuestionLabel(first));
   EXPECT_EQ(Panel()->FindComponent<engine::Label>("BtnBet1/Label")->text(), "50K");
   EXPECT_EQ(Panel()->FindComponent<engine::Label>("BtnBet2/Label")->text(), "250K");
   EXPECT_FALSE(Chosen("BtnBet1"));
   Step(0.7);
-  EXPECT_EQ(Panel()->position, table().Question().m_VecShowQuestion);
+  EXPECT_EQ(Panel()->position, table().Question().ShownAt());
   // Gone after 15 s, hidden 120 lower once it has slid out.
-  EXPECT_FALSE(RunUntil([&] { return !table().Question().m_bShowQuestion; }, 14.2));
-  ASSERT_TRUE(RunUntil([&] { return table().Question().m_bHideQuestion; }, 0.2));
+  EXPECT_FALSE(RunUntil([&] { return !table().Question().Showing(); }, 14.2));
+  ASSERT_TRUE(RunUntil([&] { return table().Question().Hiding(); }, 0.2));
   Step(0.7);
   EXPECT_FALSE(Panel()->active());
-  EXPECT_EQ(Panel()->position.y, table().Question().m_VecShowQuestion.y - 120.f);
+  EXPECT_EQ(Panel()->position.y, table().Question().ShownAt().y - 120.f);
   // A different question 5 s later.
-  EXPECT_FALSE(RunUntil([&] { return table().Question().m_bShowQuestion; }, 4.1));
-  ASSERT_TRUE(RunUntil([&] { return table().Question().m_bShowQuestion; }, 0.4));
-  EXPECT_NE(table().Question().m_CurQuestionId, first);
+  EXPECT_FALSE(RunUntil([&] { return table().Question().Showing(); }, 4.1));
+  ASSERT_TRUE(RunUntil([&] { return table().Question().Showing(); }, 0.4));
+  EXPECT_NE(table().Question().QuestionId(), first);
   // Never the same question twice in a row.
   std::set<int> seen;
   for (int i = 0; i < 40; ++i) {
-    const int before = table().Question().m_CurQuestionId;
+    const int before = table().Question().QuestionId();
     table().Question().ShowQuestion();
-    EXPECT_NE(table().Question().m_CurQuestionId, before);
-    seen.insert(table().Question().m_CurQuestionId);
+    EXPECT_NE(table().Question().QuestionId(), before);
+    seen.insert(table().Question().QuestionId());
   }
   EXPECT_GT(seen.size(), 6u);
   // Outside play no question is shown.
@@ -92,22 +92,22 @@ TEST_F(TableQuestionTest, AQuestionShowsForFifteenSecondsThenWaitsFiveForTheNext
 TEST_F(TableQuestionTest, ABetIsPaidAtOnceAndHoldsThePanelTenSecondsLonger) {
   InPlay(1'000'000);
   table().Question().ShowQuestion();
-  const float left = table().Question().m_TimeShowQuestion;
+  const float left = table().Question().ShowTimeLeft();
   Click("Question/QuestionPanel/BtnBet2");
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 250'000);
+  EXPECT_EQ(table().Question().PendingBet(), 250'000);
   EXPECT_EQ(Gold(), 750'000);
   EXPECT_EQ(table().Player(0)->g_lGold, 750'000);
   EXPECT_TRUE(Chosen("BtnBet2"));
   EXPECT_FALSE(Chosen("BtnBet1"));
-  EXPECT_FLOAT_EQ(table().Question().m_TimeShowQuestion, left + 10.f);
+  EXPECT_FLOAT_EQ(table().Question().ShowTimeLeft(), left + 10.f);
   // One bet at a time, and no new question while it is pending.
   Click("Question/QuestionPanel/BtnBet1");
   EXPECT_EQ(Gold(), 750'000);
   EXPECT_TRUE(Chosen("BtnBet2"));
   table().Question().ForceHideQuestion();
   table().Question().ShowQuestion();
-  EXPECT_FALSE(table().Question().m_bShowQuestion);
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 250'000);
+  EXPECT_FALSE(table().Question().Showing());
+  EXPECT_EQ(table().Question().PendingBet(), 250'000);
 }
 
 TEST_F(TableQuestionTest, ABetTheWalletCannotCoverIsRefused) {
@@ -116,11 +116,11 @@ TEST_F(TableQuestionTest, ABetTheWalletCannotCoverIsRefused) {
   Singleton<PlayerRole>::Instance().UpdateGold(3'000 - Gold(), false);
   table().Question().ShowQuestion();
   Click("Question/QuestionPanel/BtnBet2");
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 0);
+  EXPECT_EQ(table().Question().PendingBet(), 0);
   EXPECT_EQ(Gold(), 3'000);
   EXPECT_EQ(ToastUI::instance->Text(), "Rất tiếc, bạn không đủ 5.000");
   Click("Question/QuestionPanel/BtnBet1");
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 1'000);
+  EXPECT_EQ(table().Question().PendingBet(), 1'000);
   EXPECT_EQ(Gold(), 2'000);
 }
 
@@ -149,12 +149,11 @@ TEST_F(TableQuestionTest, TheNextHandSettlesTheBet) {
       for (uint8_t card : c.hand) hand.push_back(card);
       SortCard(std::span<uint8_t>(hand.data(), hand.size()));
     });
-    table().Question().m_CurQuestionId = c.question;
-    table().Question().m_CurQuestionBetGold = c.bet;
+    table().Question().SetPendingBet(c.question, c.bet);
     const int64_t before = Gold();
     table().Question().CalculateQuestionResult();
-    EXPECT_EQ(table().Question().m_CurQuestionBetGold, 0);
-    EXPECT_EQ(table().Question().m_CurQuestionId, -1);
+    EXPECT_EQ(table().Question().PendingBet(), 0);
+    EXPECT_EQ(table().Question().QuestionId(), -1);
     Step(0.12);
     EXPECT_EQ(Gold(), before + c.paid);
     ASSERT_TRUE(Answer()->active());
@@ -178,16 +177,15 @@ TEST_F(TableQuestionTest, TheNextHandSettlesTheBet) {
 // 18 s after that deal.
 TEST_F(TableQuestionTest, ABetPlacedInOneMatchIsSettledAtTheNextDeal) {
   Enter(Config::MODE_FULL);
-  table().Question().m_CurQuestionId = 9;  // no Ace
-  table().Question().m_CurQuestionBetGold = 1'000;
+  table().Question().SetPendingBet(9, 1'000);  // no Ace
   PressStart();
   ASSERT_TRUE(RunUntil([&] { return table().TableState() == SamController::STATE_NOTIFY_SAM; }, 5));
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 0);
+  EXPECT_EQ(table().Question().PendingBet(), 0);
   ASSERT_TRUE(RunUntil([&] { return Answer()->active(); }, 0.2));
   EditState([&](match::MatchState& m) { m.m_Winner = 0; });
   table().FinishNotifySam();
-  EXPECT_FALSE(RunUntil([&] { return table().Question().m_bShowQuestion; }, 17.7));
-  EXPECT_TRUE(RunUntil([&] { return table().Question().m_bShowQuestion; }, 0.5));
+  EXPECT_FALSE(RunUntil([&] { return table().Question().Showing(); }, 17.7));
+  EXPECT_TRUE(RunUntil([&] { return table().Question().Showing(); }, 0.5));
 }
 
 TEST_F(TableQuestionTest, TheEndOfAMatchHidesTheQuestionAndKeepsTheBet) {
@@ -197,9 +195,9 @@ TEST_F(TableQuestionTest, TheEndOfAMatchHidesTheQuestionAndKeepsTheBet) {
   table().ShowCardRemainWhenFinish(0.f);
   Step(0.02);
   EXPECT_FALSE(Panel()->active());
-  EXPECT_FALSE(table().Question().m_bShowQuestion);
-  EXPECT_FALSE(table().Question().m_bHideQuestion);
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 50'000);
+  EXPECT_FALSE(table().Question().Showing());
+  EXPECT_FALSE(table().Question().Hiding());
+  EXPECT_EQ(table().Question().PendingBet(), 50'000);
 }
 
 TEST_F(TableQuestionTest, LeavingTheTableLosesAPendingBet) {
@@ -209,8 +207,8 @@ TEST_F(TableQuestionTest, LeavingTheTableLosesAPendingBet) {
   ASSERT_EQ(Gold(), 950'000);
   table().OnBackToLobby();
   ASSERT_EQ(Run(R"({"cmd":"goto","mode":"sam"})"), "");
-  EXPECT_EQ(table().Question().m_CurQuestionBetGold, 0);
-  EXPECT_EQ(table().Question().m_CurQuestionId, -1);
+  EXPECT_EQ(table().Question().PendingBet(), 0);
+  EXPECT_EQ(table().Question().QuestionId(), -1);
   EXPECT_EQ(Gold(), 950'000);
 }
 
