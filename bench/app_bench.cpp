@@ -87,13 +87,16 @@ class LobbyApp {
 };
 
 // A frame of the real lobby presented offscreen at 1280 × 720: the frame step, the draw list and
-// the whole picture drawn, as a window draws it when something changed.
+// the picture drawn. /0: drawn whole, as after a new screen or a resize; /1: drawn only where it
+// changed over the frame before, as the window draws (the idle lobby's frames change a label or
+// an icon, or nothing).
 void BM_LobbyFrameOffscreen(benchmark::State& state) {
   LobbyApp lobby;
   if (!lobby.ok()) return state.SkipWithError("the game did not reach the lobby");
   std::string error;
   auto out = render::MakeOffscreenRenderer(1280, 720, error);
   if (!out) return state.SkipWithError(error.c_str());
+  out->SetRedrawOnlyChanges(state.range(0) == 1);
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
   out->SetCanvasSize(canvas.x, canvas.y);
   render::DrawList list;
@@ -107,7 +110,7 @@ void BM_LobbyFrameOffscreen(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(list.size());
 }
-BENCHMARK(BM_LobbyFrameOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From the lobby's play card to the table's first frame drawn offscreen at 1280 × 720: the mode
 // switch, the frame step, the art still missing painted over worker threads and the picture
