@@ -61,7 +61,8 @@ void BM_TableFrameDuringPlay(benchmark::State& state) {
 BENCHMARK(BM_TableFrameDuringPlay)->Unit(benchmark::kMicrosecond);
 
 // A frame of the real table presented offscreen at 1280 × 720 while the local player is to
-// play: the frame step, the draw list and the whole picture drawn.
+// play: the frame step, the draw list and the picture drawn. /0: whole; /1: only where it
+// changed over the frame before, as the window draws.
 void BM_TableFrameOffscreen(benchmark::State& state) {
   TableApp t;
   if (!t.ok()) return state.SkipWithError("the game did not boot");
@@ -69,6 +70,7 @@ void BM_TableFrameOffscreen(benchmark::State& state) {
   std::string error;
   auto out = render::MakeOffscreenRenderer(1280, 720, error);
   if (!out) return state.SkipWithError(error.c_str());
+  out->SetRedrawOnlyChanges(state.range(0) == 1);
   const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
   out->SetCanvasSize(canvas.x, canvas.y);
   render::DrawList list;
@@ -82,7 +84,7 @@ void BM_TableFrameOffscreen(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(list.size());
 }
-BENCHMARK(BM_TableFrameOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // From the start button to STATE_FINISH_MATCH at 1/60 s a frame: the deal, the Sâm phase
 // (declined), every turn.

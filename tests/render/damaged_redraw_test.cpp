@@ -9,6 +9,7 @@
 
 #include "render/renderer.hpp"
 #include "render/sprite_factory.hpp"
+#include "support/fresh_app.hpp"
 
 namespace {
 
@@ -69,7 +70,8 @@ TEST(OffscreenRenderer, RedrawingOnlyTheChangesGivesTheWholeFramesPixels) {
   auto changes = render::MakeOffscreenRenderer(320, 180, error);
   ASSERT_TRUE(whole && changes) << error;
   changes->SetRedrawOnlyChanges(true);
-  const std::string dir = testing::TempDir();
+  const test_support::TempDir temp;  // its own: test runs share the system's
+  const std::string& dir = temp.path();
   auto expect_same = [&](const std::string& step) {
     for (auto* r : {whole.get(), changes.get()}) {
       r->SetCanvasSize(320, 180);

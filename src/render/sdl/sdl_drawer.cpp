@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #include <vector>
 
 #include "render/fonts.hpp"
+#include "render/sdl/row_pool.hpp"
 #include "render/sprite_factory.hpp"
 
 namespace render {
@@ -89,6 +91,48 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
   return &it->second;
 }
 
+SDL_Texture* SdlDrawer::StretchedPiece(const DrawItem& item, const Image& img, const SDL_Rect& src,
+                                       const SDL_FRect& dst) {
+  if (!target_) return nullptr;
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (w == src.w && h == src.h) return nullptr;  // drawn 1:1 anyway
+  // A piece the clip cuts is left to SDL, whose clipped stretch samples it otherwise.
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&d, &clip, &inside) || inside.w != w || inside.h != h) return nullptr;
+  }
+  std::string key = ScaledKey(*item.sprite, w, h);
+  key += '#' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' + std::to_string(src.w) +
+         ',' + std::to_string(src.h);
+  auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    // The software renderer stretches a piece into a surface of its size and blends that 1:1:
+    // the same stretch, made once, gives the same pixels.
+    TextEntry e;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(img.rgba.data()), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) {
+      e.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (e.texture) {
+        SDL_UpdateTexture(e.texture, nullptr, to->pixels, to->pitch);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    e.w = w;
+    e.h = h;
+    it = scaled_.emplace(std::move(key), e).first;
+  }
+  it->second.last_used = frame_;
+  return it->second.texture;
+}
+
 void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
                      const SDL_FRect& dst) {
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -97,27 +141,11 @@ void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, cons
   SDL_RenderCopyF(renderer_, texture, src, &dst);
 }
 
-void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha) {
-  // What SDL has drawn so far must be on the surface before we draw over it.
-  SDL_RenderFlush(renderer_);
-  SDL_Rect clip{0, 0, target_->w, target_->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect r;
-    SDL_RenderGetClipRect(renderer_, &r);
-    if (!SDL_IntersectRect(&clip, &r, &clip)) return;
-  }
-  const int x0 = std::max(x, clip.x), x1 = std::min(x + img.w, clip.x + clip.w);
-  const int y0 = std::max(y, clip.y), y1 = std::min(y + img.h, clip.y + clip.h);
-  if (x0 >= x1 || y0 >= y1) return;
-  auto* base = static_cast<uint8_t*>(target_->pixels);
-  if (opaque && alpha == 255) {
-    // Blending an opaque pixel over anything gives the pixel itself.
-    for (int py = y0; py < y1; ++py) {
-      std::memcpy(base + static_cast<size_t>(py) * target_->pitch + static_cast<size_t>(x0) * 4,
-                  img.At(x0 - x, py - y), static_cast<size_t>(x1 - x0) * 4);
-    }
-    return;
-  }
+namespace {
+
+// Rows [ya, yb) of `img` drawn at (x, y), columns [x0, x1) of the target.
+void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, int ya, int yb,
+               uint8_t* base, int pitch) {
   // The same "over" blend as SDL's: colour s·a + d·(1 − a), alpha a + d·(1 − a), four pixels at
   // a time; x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
   const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255),
@@ -141,13 +169,13 @@ void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t
         _mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
   };
   const int n = x1 - x0;
-  for (int py = y0; py < y1; ++py) {
+  for (int py = ya; py < yb; ++py) {
     const uint8_t* s = img.At(x0 - x, py - y);
-    uint8_t* d = base + static_cast<size_t>(py) * target_->pitch + static_cast<size_t>(x0) * 4;
+    uint8_t* d = base + static_cast<size_t>(py) * pitch + static_cast<size_t>(x0) * 4;
     // Short rows far apart in a large surface: ask for the rows ahead before they are needed.
-    if (py + 4 < y1) {
+    if (py + 4 < yb) {
       for (int b = 0; b < n * 4; b += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(d + 4 * target_->pitch + b), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(d + 4 * pitch + b), _MM_HINT_T0);
       }
     }
     int i = 0;
@@ -167,6 +195,42 @@ void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t
       dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
       std::memcpy(d, &dp, 4);
     }
+  }
+}
+
+}  // namespace
+
+void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha) {
+  // What SDL has drawn so far must be on the surface before we draw over it.
+  SDL_RenderFlush(renderer_);
+  SDL_Rect clip{0, 0, target_->w, target_->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect r;
+    SDL_RenderGetClipRect(renderer_, &r);
+    if (!SDL_IntersectRect(&clip, &r, &clip)) return;
+  }
+  const int x0 = std::max(x, clip.x), x1 = std::min(x + img.w, clip.x + clip.w);
+  const int y0 = std::max(y, clip.y), y1 = std::min(y + img.h, clip.y + clip.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  auto* base = static_cast<uint8_t*>(target_->pixels);
+  const int pitch = target_->pitch;
+  std::function<void(int, int)> rows;
+  if (opaque && alpha == 255) {
+    // Blending an opaque pixel over anything gives the pixel itself.
+    rows = [&](int ya, int yb) {
+      for (int py = ya; py < yb; ++py) {
+        std::memcpy(base + static_cast<size_t>(py) * pitch + static_cast<size_t>(x0) * 4,
+                    img.At(x0 - x, py - y), static_cast<size_t>(x1 - x0) * 4);
+      }
+    };
+  } else {
+    rows = [&](int ya, int yb) { BlendRows(img, alpha, x, y, x0, x1, ya, yb, base, pitch); };
+  }
+  // A large picture (a background, a dimming veil) is shared out by rows over a few threads.
+  if (static_cast<int64_t>(x1 - x0) * (y1 - y0) >= 160 * 1024) {
+    RowPool::Get().Run(y1 - y0, [&](int a, int b) { rows(y0 + a, y0 + b); });
+  } else {
+    rows(y0, y1);
   }
 }
 
@@ -617,7 +681,13 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
         SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
         SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        if (SDL_Texture* piece = StretchedPiece(item, *img, src, dst)) {
+          SDL_SetTextureColorMod(piece, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(piece, c.a);
+          SDL_RenderCopyF(renderer_, piece, nullptr, &dst);
+        } else {
+          SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        }
       }
     }
     return;

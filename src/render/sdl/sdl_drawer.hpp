@@ -84,6 +84,10 @@ class SdlDrawer {
   SDL_Texture* Upload(const Image& img);
   const SpriteEntry* SpriteTexture(const std::string& name);
   TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
+  // The software target: a sliced sprite's piece `src` stretched once to `dst`'s size, drawn
+  // 1:1 after (null: stretch it as it is drawn).
+  SDL_Texture* StretchedPiece(const DrawItem& item, const Image& img, const SDL_Rect& src,
+                              const SDL_FRect& dst);
   // Draws a texture whose pixels may all be opaque: copied when the item is too, else blended.
   void Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
             const SDL_FRect& dst);

@@ -1,0 +1,74 @@
+#include "render/sdl/row_pool.hpp"
+
+#include <algorithm>
+
+namespace render {
+
+RowPool& RowPool::Get() {
+  static RowPool pool;
+  return pool;
+}
+
+RowPool::RowPool() {
+  // Blending is bound by memory as much as by arithmetic: past a few threads nothing is won.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned workers = std::min(3u, cores - 1);
+  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+RowPool::~RowPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void RowPool::TakeParts() {
+  for (int part; (part = next_.fetch_add(1)) < parts_;) {
+    const int begin = static_cast<int>(static_cast<long>(count_) * part / parts_);
+    const int end = static_cast<int>(static_cast<long>(count_) * (part + 1) / parts_);
+    if (begin < end) (*rows_)(begin, end);
+  }
+}
+
+void RowPool::Work() {
+  unsigned long seen = 0;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+    if (stop_) return;
+    seen = generation_;
+    ++busy_;
+    lock.unlock();
+    TakeParts();
+    lock.lock();
+    if (--busy_ == 0) done_.notify_all();
+  }
+}
+
+void RowPool::Run(int count, const std::function<void(int, int)>& rows) {
+  if (threads_.empty() || count < 2) {
+    if (count > 0) rows(0, count);
+    return;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A worker late for the last job may still be looking at it.
+    done_.wait(lock, [&] { return busy_ == 0; });
+    rows_ = &rows;
+    count_ = count;
+    parts_ = std::min<int>(count, static_cast<int>(threads_.size() + 1) * 2);
+    next_ = 0;
+    ++generation_;
+  }
+  wake_.notify_all();
+  TakeParts();
+  // Every part is taken; wait for the workers still drawing theirs.
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] { return busy_ == 0 && next_ >= parts_; });
+  rows_ = nullptr;
+}
+
+}  // namespace render

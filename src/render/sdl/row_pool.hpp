@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace render {
+
+// A few threads that share out the rows of a large blend: each part writes rows of its own, so
+// the result is the same as drawing them in turn.
+class RowPool {
+ public:
+  static RowPool& Get();
+  ~RowPool();
+  RowPool(const RowPool&) = delete;
+  RowPool& operator=(const RowPool&) = delete;
+
+  // Calls `rows(begin, end)` over [0, count) in parts, on the workers and on this thread;
+  // returns when every part is done.
+  void Run(int count, const std::function<void(int, int)>& rows);
+
+ private:
+  RowPool();
+  void Work();
+  void TakeParts();
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void(int, int)>* rows_ = nullptr;
+  int count_ = 0, parts_ = 0, busy_ = 0;
+  std::atomic<int> next_{0};
+  unsigned long generation_ = 0;
+  bool stop_ = false;
+};
+
+}  // namespace render
