@@ -11,6 +11,7 @@
 #include "services/ads_controller.hpp"
 #include "services/audio_manager.hpp"
 #include "services/config.hpp"
+#include "services/dump.hpp"
 #include "services/format_number.hpp"
 #include "services/main.hpp"
 #include "services/player_info_controller.hpp"
@@ -97,6 +98,8 @@ void SamLeagueController::Init() {
   if (m_Room) m_Room->SetActive(false);
   SetTableState(STATE_NEW_MATCH);
   ShowButtonStart(true);
+  // The room's match, as the other tables dump theirs.
+  DumpSections::Set("controller", [this] { return DumpMatch(); });
 }
 
 void SamLeagueController::CreatePlayer() {
@@ -176,6 +179,7 @@ void SamLeagueController::BindRoom() {
 }
 
 void SamLeagueController::Destroy() {
+  DumpSections::Remove("controller");
   m_Actions.StopAll();
   DestroyTable();
   if (m_Panel) m_Panel->Destroy();

@@ -169,7 +169,23 @@ std::shared_ptr<const Image> SpriteFactory::Scaled(const std::string& name, cons
   key += '@' + std::to_string(w) + 'x' + std::to_string(h);
   std::weak_ptr<const Image>& slot = scaled_[key];
   if (auto alive = slot.lock()) return alive;
-  auto made = std::make_shared<const Image>(Resize(img, w, h));
+  // A painted sprite's copy at a size is as reproducible as the sprite, and as slow to make
+  // for the large ones: the disk keeps it too.
+  const bool keep = disk_ && GeneratorFor(name) && Painted(name);
+  std::shared_ptr<const Image> made;
+  if (keep) {
+    if (std::optional<Image> kept = disk_->Load(key)) {
+      made = std::make_shared<const Image>(std::move(*kept));
+    }
+  }
+  if (!made) {
+    const auto start = std::chrono::steady_clock::now();
+    made = std::make_shared<const Image>(Resize(img, w, h));
+    if (keep && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count() >= disk_min_ms_) {
+      disk_->Store(key, *made);
+    }
+  }
   slot = made;
   // Sizes nobody holds any more (a finished scale tween) are forgotten now and then.
   if (scaled_.size() > 512)

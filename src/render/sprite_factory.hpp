@@ -61,7 +61,8 @@ class SpriteFactory {
   void SetDiskCache(std::shared_ptr<const ArtCache> cache, double min_paint_ms);
 
   // A copy of a sprite's image resized to w × h pixels. Every drawer asking for the same size
-  // (the window, the screenshots) shares one copy, kept while any of them holds it.
+  // (the window, the screenshots) shares one copy, kept while any of them holds it; the disk
+  // cache keeps the slow ones of painted sprites between runs too.
   std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);
 
   // Changes whenever cached images may have been replaced, so renderers drop their textures.

@@ -201,6 +201,34 @@ TEST_F(ArtCacheTest, TheFactoryReadsAnEarlierRunsArtAndRepaintsADamagedFile) {
   EXPECT_TRUE(cache.Load("counted").has_value()) << "stored again";
 }
 
+// A painted sprite's copy at a drawn size is kept too, and read back byte for byte; an image
+// file's copies never are (the file may change under the same version).
+TEST_F(ArtCacheTest, AResizedCopyOfAPaintedSpriteIsKeptAndReadBack) {
+  auto& factory = render::SpriteFactory::Get();
+  auto boot = [&] {
+    factory.Reset();
+    factory.Register("big", [](const std::string&) { return Sample(64, 48); });
+    factory.SetDiskCache(std::make_shared<render::ArtCache>(root_, "v1"), 0);
+  };
+  boot();
+  const render::Image resized = render::Resize(*factory.Find("big"), 20, 15);
+  auto first = factory.Scaled("big", *factory.Find("big"), 20, 15);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->rgba == resized.rgba);
+  render::ArtCache cache(root_, "v1");
+  EXPECT_TRUE(cache.Load("big@20x15").has_value());
+  first.reset();
+  boot();
+  auto again = factory.Scaled("big", *factory.Find("big"), 20, 15);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->w, 20);
+  EXPECT_TRUE(again->rgba == resized.rgba);
+  // Not a painted sprite: nothing kept.
+  render::Image file_art = Sample(30, 30);
+  auto copy = factory.Scaled("no_generator", file_art, 10, 10);
+  EXPECT_FALSE(cache.Load("no_generator@10x10").has_value());
+}
+
 // Only pictures slow to paint are kept; quick ones are painted each run.
 TEST_F(ArtCacheTest, QuickArtIsNotKept) {
   auto& factory = render::SpriteFactory::Get();

@@ -23,6 +23,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/widgets.hpp"
 #include "match/match_table.hpp"
@@ -342,7 +343,55 @@ TYPED_TEST_P(MatchE2E, AChopShowsItsStampAndTheTurnSeatIsLit) {
   EXPECT_FALSE(t.ChopShown()) << TypeParam::kName;
 }
 
-REGISTER_TYPED_TEST_SUITE_P(MatchE2E,
+// Every seat's status, with the longest texts, stays inside the 16:9 screen and off every seat's
+// avatar and name plate.
+TYPED_TEST_P(MatchE2E, StatusPillsStayOnScreenAndOffTheSeats) {
+  this->ReachPlay();
+  if (::testing::Test::HasFatalFailure()) return;
+  MatchTable& t = this->mode_.Table();
+  struct Box {
+    float l, r, b, t;
+  };
+  auto overlap = [](const Box& a, const Box& o) {
+    return a.l < o.r && o.l < a.r && a.b < o.t && o.b < a.t;
+  };
+  // A seat's part on the canvas (the layers sit at its origin).
+  auto part = [](const engine::Node& seat, const char* path) {
+    const engine::Node* n = seat.Find(path);
+    const engine::Vec2 c{seat.position.x + n->position.x * seat.scale.x,
+                         seat.position.y + n->position.y * seat.scale.y};
+    const float w = n->size.x * seat.scale.x / 2.f, h = n->size.y * seat.scale.y / 2.f;
+    return Box{c.x - w, c.x + w, c.y - h, c.y + h};
+  };
+  std::vector<Box> seats;
+  for (int s = 0; s < match::MAX_PLAYER; ++s) {
+    if (!t.Occupied(s)) continue;
+    const engine::Node& seat = *t.Seat(s)->m_Transform;
+    seats.push_back(part(seat, "Avatar"));
+    seats.push_back(part(seat, "Name"));
+  }
+  for (const char* text : {MatchTable::TEXT_NOTIFY_SAM, MatchTable::TEXT_CANCEL_SAM}) {
+    for (int s = 0; s < match::MAX_PLAYER; ++s) {
+      if (t.Occupied(s)) t.ShowStatus(s, text, 5.f);
+    }
+    this->Step(0.1);
+    for (int s = 0; s < match::MAX_PLAYER; ++s) {
+      if (!t.Occupied(s)) continue;
+      const engine::Node* pill = t.TableNode()->Find("Labels/Status" + std::to_string(s));
+      ASSERT_TRUE(pill && pill->active()) << TypeParam::kName << ": seat " << s;
+      const float w = pill->size.x / 2.f, h = pill->size.y / 2.f;
+      const Box b{pill->position.x - w, pill->position.x + w, pill->position.y - h,
+                  pill->position.y + h};
+      EXPECT_TRUE(b.l >= -640.f && b.r <= 640.f && b.b >= -360.f && b.t <= 360.f)
+          << TypeParam::kName << ": seat " << s << " " << text;
+      for (const Box& o : seats) {
+        EXPECT_FALSE(overlap(b, o)) << TypeParam::kName << ": seat " << s << " " << text;
+      }
+    }
+  }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(MatchE2E, StatusPillsStayOnScreenAndOffTheSeats,
                             TwoHundredSeededMatchesKeepEveryCardAndTheTurnOrderAndEveryOneEnds,
                             MatchesSteppedAtSixtyFramesASecondFollowTheSameRules,
                             AChopShowsItsStampAndTheTurnSeatIsLit);
