@@ -16,6 +16,7 @@
 #include "engine/widgets.hpp"
 #include "platform/prefs.hpp"
 #include "render/art/art.hpp"
+#include "render/art_cache.hpp"
 #include "render/renderer.hpp"
 #include "render/sprite_factory.hpp"
 
@@ -115,27 +116,35 @@ BENCHMARK(BM_LobbyFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // From the lobby's play card to the table's first frame drawn offscreen at 1280 × 720: the mode
 // switch, the frame step, the art still missing painted over worker threads and the picture
 // drawn. Arg 0: the art painted afresh after the press (nothing painted ahead); 1: the mode's
-// art painted ahead while the lobby idled, as a window does.
+// art painted ahead while the lobby idled, as a window does; 2: the same with a window's disk
+// cache filled by an earlier run (the art and its resized copies read back, not made).
 void BM_TableFirstFrameFromLobby(benchmark::State& state) {
-  const bool ahead = state.range(0) == 1;
+  const bool ahead = state.range(0) >= 1;
+  const bool kept = state.range(0) == 2;
+  const std::string cache_dir = TempDir();
   std::string error;
   auto out = render::MakeOffscreenRenderer(1280, 720, error);
   if (!out) return state.SkipWithError(error.c_str());
   render::DrawList list;
   std::vector<std::string> names;
-  for (auto _ : state) {
-    state.PauseTiming();
+  // One visit: true when the table's first frame was drawn.
+  auto visit = [&](benchmark::State* timed) {
+    if (timed) timed->PauseTiming();
     auto lobby = std::make_unique<LobbyApp>();
-    if (!lobby->ok()) return state.SkipWithError("the game did not reach the lobby");
+    if (!lobby->ok()) return false;
     render::SpriteFactory& art = render::SpriteFactory::Get();
     art.ClearCache();
+    if (kept) {
+      art.SetDiskCache(std::make_shared<render::ArtCache>(cache_dir, "bench"),
+                       Application::kKeptArtMinMs);
+    }
     if (ahead) {
       for (const GameMode& mode : lobby->app().main().modes().all()) {
         if (mode.Art) art.PaintAhead(mode.Art(), true);
       }
       while (art.PaintingAhead() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    state.ResumeTiming();
+    if (timed) timed->ResumeTiming();
     lobby->app().main().GoToGameSam();
     lobby->app().Frame(1.f / 60.f);
     engine::Scene::Get().BuildDrawList(list);
@@ -144,18 +153,26 @@ void BM_TableFirstFrameFromLobby(benchmark::State& state) {
       if (item.kind == render::DrawItem::Kind::kSprite && item.sprite)
         names.push_back(*item.sprite);
     }
-    render::SpriteFactory::Get().Prepare(names);
+    art.Prepare(names);
     const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
     out->SetCanvasSize(canvas.x, canvas.y);
     out->DrawFrame(list);
-    state.PauseTiming();
+    if (timed) timed->PauseTiming();
     lobby.reset();
-    state.ResumeTiming();
+    art.SetDiskCache(nullptr, 0);
+    if (timed) timed->ResumeTiming();
+    return true;
+  };
+  if (kept && !visit(nullptr)) return state.SkipWithError("the game did not reach the lobby");
+  for (auto _ : state) {
+    if (!visit(&state)) return state.SkipWithError("the game did not reach the lobby");
   }
+  std::filesystem::remove_all(cache_dir);
 }
 BENCHMARK(BM_TableFirstFrameFromLobby)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
