@@ -39,8 +39,8 @@ class TableStakesTest : public table_test::TableTest {
   int ShownLevel() {
     int shown = -1;
     for (int i = 0; i < 7; ++i) {
-      const bool on = dialog().m_BetLabel[i]->active();
-      if (on == dialog().m_BetLabelGray[i]->active()) return -1;
+      const bool on = dialog().LevelLabel(i, false)->active();
+      if (on == dialog().LevelLabel(i, true)->active()) return -1;
       if (on) {
         if (shown != -1) return -1;
         shown = i;
@@ -233,26 +233,26 @@ TEST_F(TableStakesTest, TheSliderReachesOnlyAffordableLevelsAndSnapsToTheChosenO
   SamController& t = table();
   ASSERT_EQ(Run(R"({"cmd":"click","node":"BtnChooseBet"})"), "");
   ASSERT_TRUE(dialog().Showing());
-  EXPECT_EQ(dialog().m_MaxIndex, 0);
+  EXPECT_EQ(dialog().MaxIndex(), 0);
   EXPECT_EQ(ShownLevel(), 0);
-  dialog().m_SldBetOption->SetValue(1.f);
+  dialog().StakeSlider()->SetValue(1.f);
   EXPECT_EQ(dialog().GetCurrentBetIndex(), 0);
   EXPECT_EQ(ShownLevel(), 0);
-  EXPECT_EQ(dialog().m_SldBetOption->value(), 0.f);
+  EXPECT_EQ(dialog().StakeSlider()->value(), 0.f);
 
   role().UpdateGold(1'000'000'000 - role().GetGold(), false);
   t.OnChooseTableBetBtn();
-  EXPECT_EQ(dialog().m_MaxIndex, 6);
+  EXPECT_EQ(dialog().MaxIndex(), 6);
   const std::pair<float, int> moves[] = {{0.05f, 0}, {0.1f, 1},  {0.5f, 3}, {0.7f, 4},
                                          {0.9f, 5},  {0.95f, 6}, {1.f, 6}};
   for (const auto& [value, level] : moves) {
-    dialog().m_SldBetOption->SetValue(value);
+    dialog().StakeSlider()->SetValue(value);
     EXPECT_EQ(dialog().GetCurrentBetIndex(), level) << value;
     EXPECT_EQ(ShownLevel(), level) << value;
   }
-  EXPECT_EQ(dialog().m_SldBetOption->value(), 1.f);
+  EXPECT_EQ(dialog().StakeSlider()->value(), 1.f);
   // Cancel: nothing changes.
-  dialog().m_BtnCancel->Click();
+  dialog().CancelButton()->Click();
   EXPECT_FALSE(dialog().Showing());
   EXPECT_EQ(t.Bet(), 1000);
 }
@@ -324,7 +324,7 @@ TEST_F(TableStakesTest, AStakeChangeIsStoredShownAndReplacesTheBots) {
   Enter(Config::MODE_3PLAYER);
   SamController& t = table();
   t.OnChooseTableBetBtn();
-  dialog().m_SldBetOption->SetValue(0.5f);
+  dialog().StakeSlider()->SetValue(0.5f);
   t.ClassicWidgets().m_BtnChooseTableBetOk->Click();
   EXPECT_EQ(t.Bet(), 50000);
   EXPECT_EQ(role().GetTableBet(Config::GAME_ID_SAM), 50000);
