@@ -13,6 +13,7 @@
 #include "services/config.hpp"
 #include "services/dump.hpp"
 #include "services/format_number.hpp"
+#include "services/global_controller.hpp"
 #include "services/main.hpp"
 #include "services/player_info_controller.hpp"
 #include "services/player_role.hpp"
@@ -87,6 +88,8 @@ void SamLeagueController::Init() {
   if (!BuildTable(m_TableGO)) logger::Error("The league's room has no table");
   if (m_BtnBackToLobby) m_BtnBackToLobby->on_click = [this] { OnBackToZone(); };
   if (m_BtnStart) m_BtnStart->on_click = [this] { OnStartBtn(); };
+  GlobalController::BindRulesButton(
+      m_TableGO ? m_TableGO->FindComponent<engine::Button>("Buttons/BtnRules") : nullptr);
   m_bMatchPlaying = false;
   m_Winner = -1;
   fTimerRunningLeague = -1;

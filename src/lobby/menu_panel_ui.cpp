@@ -13,12 +13,8 @@ MenuPanelUI::MenuPanelUI(engine::Node* parent) {
   if (m_BtnClose) m_BtnClose->on_click = [this] { Hide(); };
   m_BtnQuit = m_Panel->FindComponent<engine::Button>("Frame/BtnQuit");
   if (m_BtnQuit) m_BtnQuit->on_click = [this] { OnQuit(); };
-  if (auto* rules = m_Panel->FindComponent<engine::Button>("Frame/BtnRules")) {
-    rules->on_click = [this] {
-      Hide();
-      if (GlobalController::instance) GlobalController::instance->ShowRules();
-    };
-  }
+  GlobalController::BindRulesButton(m_Panel->FindComponent<engine::Button>("Frame/BtnRules"),
+                                    [this] { Hide(); });
   m_Sound = std::make_unique<SoundController>(
       m_Panel->FindComponent<engine::Slider>("Frame/SoundRow/Slider"));
   m_Music = std::make_unique<MusicController>(

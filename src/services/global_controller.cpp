@@ -241,6 +241,14 @@ void GlobalController::ShowRules() {
   if (m_RulesPanel) m_RulesPanel->Show();
 }
 
+void GlobalController::BindRulesButton(engine::Button* button, std::function<void()> before) {
+  if (!button) return;
+  button->on_click = [before = std::move(before)] {
+    if (before) before();
+    if (instance) instance->ShowRules();
+  };
+}
+
 bool GlobalController::RulesShowing() const {
   return m_RulesPanel && m_RulesPanel->Showing();
 }

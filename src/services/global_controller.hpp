@@ -45,6 +45,8 @@ class GlobalController {
   void ShowShop(bool bShowGold);
   // How to play (the lobby's menu and the table open it).
   void ShowRules();
+  // Makes `button` open the rules panel (after `before`, if given); every screen's "?" does this.
+  static void BindRulesButton(engine::Button* button, std::function<void()> before = nullptr);
   bool RulesShowing() const;
   // One of the holder's panels is open over the screen (its keys are the panel's).
   bool Covering() const;

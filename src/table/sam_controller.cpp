@@ -103,11 +103,7 @@ void SamController::BindClassicWidgets() {
   }
   if (m_BtnStart) m_BtnStart->on_click = [this] { OnStartBtn(); };
   if (m_BtnBackToLobby) m_BtnBackToLobby->on_click = [this] { OnBackToLobby(); };
-  if (auto* rules = m_Root->FindComponent<engine::Button>("Buttons/BtnRules")) {
-    rules->on_click = [] {
-      if (GlobalController::instance) GlobalController::instance->ShowRules();
-    };
-  }
+  GlobalController::BindRulesButton(m_Root->FindComponent<engine::Button>("Buttons/BtnRules"));
   if (m_BtnChooseTableBet) {
     if (auto* b = m_BtnChooseTableBet->Get<engine::Button>()) {
       b->on_click = [this] { OnChooseTableBetBtn(); };

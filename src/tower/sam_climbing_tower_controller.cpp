@@ -126,6 +126,7 @@ void SamClimbingTowerController::BindTowerWidgets() {
   if (m_BtnStart) m_BtnStart->on_click = [this] { OnStartBtn(); };
   if (m_BtnBackToLobby) m_BtnBackToLobby->on_click = [this] { OnBackToLobby(); };
   if (m_BtnFloor) m_BtnFloor->on_click = [this] { ShowDetailClimbingTower(); };
+  GlobalController::BindRulesButton(m_Root->FindComponent<engine::Button>("Buttons/BtnRules"));
 
   m_RebornPanel = std::make_unique<ClimbingTowerRebornUI>(m_Root->Find("Reborn"));
   if (m_RebornPanel->m_BtnCloseReborn) {

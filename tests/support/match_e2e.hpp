@@ -27,6 +27,7 @@
 
 #include "engine/widgets.hpp"
 #include "match/match_table.hpp"
+#include "services/global_controller.hpp"
 #include "support/headless_app.hpp"
 
 namespace test_support {
@@ -391,9 +392,23 @@ TYPED_TEST_P(MatchE2E, StatusPillsStayOnScreenAndOffTheSeats) {
   }
 }
 
+// Every mode's table has the "?" that opens the rules, and it answers a click during play.
+TYPED_TEST_P(MatchE2E, ItsRulesButtonOpensTheRulesDuringPlay) {
+  this->ReachPlay();
+  if (::testing::Test::HasFatalFailure()) return;
+  const engine::Node* button = this->mode_.Table().TableNode()->Find("Buttons/BtnRules");
+  ASSERT_TRUE(button && button->ActiveInHierarchy()) << TypeParam::kName;
+  ASSERT_TRUE(GlobalController::instance);
+  ASSERT_FALSE(GlobalController::instance->RulesShowing());
+  EXPECT_EQ(this->Run(R"({"cmd":"click","node":")" + button->Path() + "\"}"), "")
+      << TypeParam::kName;
+  EXPECT_TRUE(GlobalController::instance->RulesShowing()) << TypeParam::kName;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(MatchE2E, StatusPillsStayOnScreenAndOffTheSeats,
                             TwoHundredSeededMatchesKeepEveryCardAndTheTurnOrderAndEveryOneEnds,
                             MatchesSteppedAtSixtyFramesASecondFollowTheSameRules,
-                            AChopShowsItsStampAndTheTurnSeatIsLit);
+                            AChopShowsItsStampAndTheTurnSeatIsLit,
+                            ItsRulesButtonOpensTheRulesDuringPlay);
 
 }  // namespace test_support
