@@ -34,6 +34,33 @@ float SdSegment(float px, float py, float ax, float ay, float bx, float by) {
 }
 }  // namespace
 
+namespace {
+struct Band {
+  int height = -1, y0 = 0, y1 = 0;
+  bool broken = false;
+};
+thread_local Band t_band;
+}  // namespace
+
+PaintBand::PaintBand(int height, int y0, int y1) {
+  t_band = {height, y0, y1, false};
+}
+
+PaintBand::~PaintBand() {
+  t_band = {};
+}
+
+bool PaintBand::Broken() {
+  return t_band.broken;
+}
+
+Painter::Painter(Image& image) : img_(image) {
+  if (t_band.height >= 0 && image.h == t_band.height) {
+    band_y0_ = t_band.y0;
+    band_y1_ = t_band.y1;
+  }
+}
+
 Image::Image(int width, int height)
     : w(std::max(0, width)), h(std::max(0, height)), rgba(static_cast<size_t>(w) * h * 4, 0) {}
 
@@ -80,7 +107,7 @@ Rgba Hex(uint32_t rrggbb, float alpha) {
 }
 
 void Painter::Blend(int x, int y, Rgba c, float cov) {
-  if (x < 0 || y < 0 || x >= img_.w || y >= img_.h) return;
+  if (x < 0 || y < band_y0_ || x >= img_.w || y >= img_.h || y >= band_y1_) return;
   const float sa = Clamp01(c.a * cov);
   if (sa <= 0.f) return;
   uint8_t* p = img_.At(x, y);
@@ -99,9 +126,9 @@ void Painter::Blend(int x, int y, Rgba c, float cov) {
 template <class Sdf>
 void Painter::FillSdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf) {
   const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int iy0 = std::max({0, static_cast<int>(std::floor(y0)) - 1, band_y0_});
   const int ix1 = std::min(img_.w - 1, static_cast<int>(std::ceil(x1)) + 1);
-  const int iy1 = std::min(img_.h - 1, static_cast<int>(std::ceil(y1)) + 1);
+  const int iy1 = std::min({img_.h - 1, static_cast<int>(std::ceil(y1)) + 1, band_y1_ - 1});
   for (int y = iy0; y <= iy1; ++y) {
     for (int x = ix0; x <= ix1; ++x) {
       const float px = x + 0.5f, py = y + 0.5f;
@@ -112,7 +139,7 @@ void Painter::FillSdf(float x0, float y0, float x1, float y1, const Paint& paint
 }
 
 void Painter::Clear(Rgba c) {
-  for (int y = 0; y < img_.h; ++y) {
+  for (int y = std::max(0, band_y0_); y < std::min(img_.h, band_y1_); ++y) {
     for (int x = 0; x < img_.w; ++x) {
       uint8_t* p = img_.At(x, y);
       p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
@@ -245,9 +272,9 @@ float Painter::Text(const std::string& utf8, float x, float y, float size, Rgba 
 void Painter::Blit(const Image& src, float x, float y, float w, float h, Rgba tint) {
   if (src.empty() || w <= 0 || h <= 0) return;
   const int ix0 = std::max(0, static_cast<int>(std::floor(x)));
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y)));
+  const int iy0 = std::max({0, static_cast<int>(std::floor(y)), band_y0_});
   const int ix1 = std::min(img_.w, static_cast<int>(std::ceil(x + w)));
-  const int iy1 = std::min(img_.h, static_cast<int>(std::ceil(y + h)));
+  const int iy1 = std::min({img_.h, static_cast<int>(std::ceil(y + h)), band_y1_});
   const float sx = src.w / w, sy = src.h / h;
   for (int ty = iy0; ty < iy1; ++ty) {
     for (int tx = ix0; tx < ix1; ++tx) {
@@ -275,6 +302,7 @@ void Painter::Blit(const Image& src, float x, float y, float w, float h, Rgba ti
 }
 
 void Painter::DropShadow(float dx, float dy, float radius, Rgba color) {
+  if (band_y0_ > 0 || band_y1_ < img_.h) t_band.broken = true;
   const int w = img_.w, h = img_.h;
   std::vector<float> a(static_cast<size_t>(w) * h), tmp(a.size());
   for (int y = 0; y < h; ++y)

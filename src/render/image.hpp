@@ -55,9 +55,23 @@ Rgba Mix(Rgba a, Rgba b, float t);
 
 enum class FontFace { kRegular, kBold, kSymbol, kSymbolBold };
 
+// While one exists on a thread, painters there on a picture `height` rows tall paint only rows
+// [y0, y1) of it: one slow sprite painted in bands on several threads, each band's pixels the
+// same as when painted whole (every operation but the drop shadow works pixel by pixel).
+class PaintBand {
+ public:
+  PaintBand(int height, int y0, int y1);
+  ~PaintBand();
+  PaintBand(const PaintBand&) = delete;
+  PaintBand& operator=(const PaintBand&) = delete;
+  // Whether a painter on this thread did something a band cannot (a drop shadow reads rows
+  // outside it): the picture must then be painted whole.
+  static bool Broken();
+};
+
 class Painter {
  public:
-  explicit Painter(Image& image) : img_(image) {}
+  explicit Painter(Image& image);
 
   void Clear(Rgba color);
   void FillRect(float x, float y, float w, float h, const Paint& paint);
@@ -91,6 +105,7 @@ class Painter {
   template <class Sdf>
   void FillSdf(float x0, float y0, float x1, float y1, const Paint& paint, Sdf sdf);
   Image& img_;
+  int band_y0_ = 0, band_y1_ = 1 << 30;  // the rows painted (see PaintBand)
 };
 
 // A resized copy: area-averaged when shrinking (no aliasing), bilinear when growing.

@@ -86,6 +86,7 @@ std::vector<std::string> SpriteFactory::SizedNames() const {
 void SpriteFactory::Reset() {
   StopPaintingAhead();
   exact_.clear();
+  bands_.clear();
   sizes_.clear();
   prefix_.clear();
   ClearCache();
@@ -122,7 +123,9 @@ Image SpriteFactory::Paint(const std::string& name, const Generator& generator) 
     if (std::optional<Image> kept = disk_->Load(name)) return std::move(*kept);
   }
   const auto start = std::chrono::steady_clock::now();
-  Image img = generator(name);
+  const auto banded = bands_.find(name);
+  Image img =
+      banded != bands_.end() ? PaintBanded(name, generator, banded->second) : generator(name);
   if (disk_ && !img.empty() &&
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
           disk_min_ms_) {
@@ -131,6 +134,42 @@ Image SpriteFactory::Paint(const std::string& name, const Generator& generator) 
     disk_->Store(name, img);
   }
   return img;
+}
+
+void SpriteFactory::PaintInBands(const std::string& name, int rows) {
+  StopPaintingAhead();
+  bands_[name] = rows;
+}
+
+Image SpriteFactory::PaintBanded(const std::string& name, const Generator& generator,
+                                 int rows) const {
+  const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  if (count == 1 || rows < count * 16) return generator(name);
+  std::vector<Image> parts(count);
+  std::vector<char> broken(count, 0);
+  auto paint = [&](int k) {
+    const int y0 = rows * k / count, y1 = k == count - 1 ? (1 << 30) : rows * (k + 1) / count;
+    PaintBand band(rows, y0, y1);
+    parts[k] = generator(name);
+    broken[k] = PaintBand::Broken();
+  };
+  std::vector<std::thread> threads;
+  for (int k = 1; k < count; ++k) threads.emplace_back(paint, k);
+  paint(0);
+  for (std::thread& t : threads) t.join();
+  Image& img = parts[0];
+  for (int k = 0; k < count; ++k) {
+    // A picture of another height than declared, or a step that reads outside its band: the
+    // bands do not add up, so it is painted whole.
+    if (broken[k] || parts[k].h != rows || parts[k].w != img.w) return generator(name);
+  }
+  const size_t row_bytes = static_cast<size_t>(img.w) * 4;
+  for (int k = 1; k < count; ++k) {
+    const int y0 = rows * k / count, y1 = k == count - 1 ? rows : rows * (k + 1) / count;
+    std::copy(parts[k].rgba.begin() + y0 * row_bytes, parts[k].rgba.begin() + y1 * row_bytes,
+              img.rgba.begin() + y0 * row_bytes);
+  }
+  return std::move(img);
 }
 
 bool SpriteFactory::Known(const std::string& name) const {

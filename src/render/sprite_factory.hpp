@@ -31,6 +31,11 @@ class SpriteFactory {
   // painting it (templates that size a node to its sprite ask at start-up).
   void Register(const std::string& name, Generator generator, float w, float h);
   void RegisterPrefix(const std::string& prefix, Generator generator);
+  // A slow sprite `rows` pixels tall whose generator may be run in row bands on several threads
+  // at once (see PaintBand): its picture is ready in a fraction of the time, pixel for pixel
+  // the same.
+  void PaintInBands(const std::string& name, int rows);
+  const std::map<std::string, int>& BandedSprites() const { return bands_; }
 
   // The image of a sprite, drawn or loaded on first use; null for an unknown name (logged once).
   const Image* Find(const std::string& name);
@@ -81,6 +86,7 @@ class SpriteFactory {
   bool Painted(const std::string& name) const;
   // A sprite's picture from the disk cache, or painted (and then kept, when slow).
   Image Paint(const std::string& name, const Generator& generator) const;
+  Image PaintBanded(const std::string& name, const Generator& generator, int rows) const;
   struct AheadJob;
   using AheadQueue = std::deque<std::shared_ptr<AheadJob>>;
   void AheadWorker(std::shared_ptr<AheadQueue> queue, bool idle);
@@ -98,6 +104,7 @@ class SpriteFactory {
   std::string assets_dir_;
   std::map<std::string, Generator> exact_;
   std::map<std::string, std::pair<float, float>> sizes_;
+  std::map<std::string, int> bands_;  // rows of the sprites painted in bands
   std::map<std::string, Generator> prefix_;
   std::map<std::string, std::unique_ptr<Image>> cache_;  // null entry: unknown, logged
   std::map<std::string, std::weak_ptr<const Image>> scaled_;

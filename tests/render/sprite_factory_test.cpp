@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +136,32 @@ TEST(SpriteFactory, ArtPaintedAheadIsTheArtPaintedAloneWhenAskedAtAnyTime) {
   factory.PaintAhead(names, false);
   factory.Reset();  // stops the workers before the registrations go
   EXPECT_EQ(factory.PaintingAhead(), 0u);
+}
+
+// The slowest sprites are painted in row bands on several threads: each band's pixels are the
+// ones painted whole, and the bands cover the whole picture.
+TEST(SpriteFactory, ArtPaintedInBandsIsTheArtPaintedWhole) {
+  auto& factory = render::SpriteFactory::Get();
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  const std::map<std::string, int> banded = factory.BandedSprites();
+  ASSERT_GE(banded.size(), 10u);
+  for (const auto& [name, rows] : banded) {
+    ASSERT_TRUE(factory.Known(name)) << name;
+    const render::Image* in_bands = factory.Find(name);
+    ASSERT_NE(in_bands, nullptr) << name;
+    EXPECT_EQ(in_bands->h, rows) << name << ": the declared height is the painted one";
+    const render::Image copy = *in_bands;
+    factory.PaintInBands(name, 0);  // too few rows for bands: painted whole
+    factory.ClearCache();
+    const render::Image* whole = factory.Find(name);
+    ASSERT_NE(whole, nullptr) << name;
+    EXPECT_EQ(copy.w, whole->w) << name;
+    EXPECT_TRUE(copy.rgba == whole->rgba) << name;
+    EXPECT_EQ(copy.slice_top, whole->slice_top) << name;
+    EXPECT_FLOAT_EQ(copy.ppu, whole->ppu) << name;
+  }
+  factory.Reset();
 }
 
 }  // namespace
