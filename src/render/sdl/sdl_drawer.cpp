@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #include <vector>
 
@@ -161,6 +162,42 @@ void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, cons
 
 namespace {
 
+// Eight pixels at a time, where the processor has AVX2: the same integer steps as BlendRows'
+// four-pixel ones (every AVX2 step here works within 128-bit halves), so the same bytes.
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i v) {
+  v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendAvx2(__m256i s16, __m256i d16, uint8_t alpha) {
+  const __m256i c255 = _mm256_set1_epi16(255);
+  const __m256i alpha_lane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+  if (alpha != 255) a = Div255Avx2(_mm256_mullo_epi16(a, _mm256_set1_epi16(alpha)));
+  const __m256i src =
+      _mm256_or_si256(_mm256_andnot_si256(alpha_lane, s16), _mm256_and_si256(alpha_lane, c255));
+  return Div255Avx2(_mm256_add_epi16(_mm256_mullo_epi16(src, a),
+                                     _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a))));
+}
+
+__attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, int n,
+                                                uint8_t alpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8, s += 32, d += 32) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i lo =
+        BlendAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), alpha);
+    const __m256i hi =
+        BlendAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), alpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
 // Rows [ya, yb) of `img` drawn at (x, y), columns [x0, x1) of the target.
 void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, int ya, int yb,
                uint8_t* base, int pitch) {
@@ -196,7 +233,8 @@ void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, in
         _mm_prefetch(reinterpret_cast<const char*>(d + 4 * pitch + b), _MM_HINT_T0);
       }
     }
-    int i = 0;
+    int i = kHasAvx2 ? BlendEights(s, d, n, alpha) : 0;
+    s += i * 4, d += i * 4;
     for (; i + 4 <= n; i += 4, s += 16, d += 16) {
       const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
       const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
