@@ -196,7 +196,11 @@ __attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, in
   return i;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+  // Asked on first use, after the processor's features are known.
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return has;
+}
 
 // Rows [ya, yb) of `img` drawn at (x, y), columns [x0, x1) of the target.
 void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, int ya, int yb,
@@ -233,7 +237,7 @@ void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, in
         _mm_prefetch(reinterpret_cast<const char*>(d + 4 * pitch + b), _MM_HINT_T0);
       }
     }
-    int i = kHasAvx2 ? BlendEights(s, d, n, alpha) : 0;
+    int i = HasAvx2() ? BlendEights(s, d, n, alpha) : 0;
     s += i * 4, d += i * 4;
     for (; i + 4 <= n; i += 4, s += 16, d += 16) {
       const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
