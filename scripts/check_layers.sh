@@ -18,7 +18,8 @@ cd "$src"
 lower="services match rules engine platform render"
 allowed() {  # folder -> the folders it may include
   case "$1" in
-    app | .) echo "*" ;;
+    app) echo "*" ;;
+    .) echo "" ;;  # the program's entry point lives in app/; nothing at the top includes a layer
     samrules) echo "samrules rules engine platform render" ;;
     render) echo "render" ;;
     platform) echo "platform render" ;;
@@ -54,7 +55,7 @@ while IFS= read -r file; do
     if is_screen "$folder" && is_screen "$to" && [ "$to" != app ]; then
       why="a screen never includes another screen's folder"
     else
-      why="$folder/ may include only: $may"
+      why="$folder/ may include only: ${may:-nothing}"
     fi
     echo "src/$file:$line: includes \"$target\" ($why)"
     bad=1

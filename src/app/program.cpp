@@ -1,3 +1,4 @@
+// The program: its options, then a window or the headless driver.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
