@@ -14,6 +14,7 @@
 #include "engine/scheduler.hpp"
 #include "engine/tween.hpp"
 #include "engine/widgets.hpp"
+#include "headless_game.hpp"
 #include "platform/prefs.hpp"
 #include "render/art/art.hpp"
 #include "render/art_cache.hpp"
@@ -94,22 +95,7 @@ class LobbyApp {
 void BM_LobbyFrameOffscreen(benchmark::State& state) {
   LobbyApp lobby;
   if (!lobby.ok()) return state.SkipWithError("the game did not reach the lobby");
-  std::string error;
-  auto out = render::MakeOffscreenRenderer(1280, 720, error);
-  if (!out) return state.SkipWithError(error.c_str());
-  out->SetRedrawOnlyChanges(state.range(0) == 1);
-  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
-  out->SetCanvasSize(canvas.x, canvas.y);
-  render::DrawList list;
-  // The art is painted before: this is a frame of a screen already shown.
-  engine::Scene::Get().BuildDrawList(list);
-  out->DrawFrame(list);
-  for (auto _ : state) {
-    lobby.app().Frame(1.f / 60.f);
-    engine::Scene::Get().BuildDrawList(list);
-    out->DrawFrame(list);
-  }
-  state.counters["items"] = static_cast<double>(list.size());
+  bench_support::TimeOffscreenFrames(state, lobby.app());
 }
 BENCHMARK(BM_LobbyFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -67,22 +67,7 @@ void BM_TableFrameOffscreen(benchmark::State& state) {
   TableApp t;
   if (!t.ok()) return state.SkipWithError("the game did not boot");
   if (!t.ReachLocalTurn(7)) return state.SkipWithError("no local turn");
-  std::string error;
-  auto out = render::MakeOffscreenRenderer(1280, 720, error);
-  if (!out) return state.SkipWithError(error.c_str());
-  out->SetRedrawOnlyChanges(state.range(0) == 1);
-  const engine::Vec2 canvas = engine::Scene::Get().canvas_size();
-  out->SetCanvasSize(canvas.x, canvas.y);
-  render::DrawList list;
-  // The art is painted before: this is a frame of a screen already shown.
-  engine::Scene::Get().BuildDrawList(list);
-  out->DrawFrame(list);
-  for (auto _ : state) {
-    t.app().Frame(kFrame);
-    engine::Scene::Get().BuildDrawList(list);
-    out->DrawFrame(list);
-  }
-  state.counters["items"] = static_cast<double>(list.size());
+  bench_support::TimeOffscreenFrames(state, t.app());
 }
 BENCHMARK(BM_TableFrameOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
