@@ -48,4 +48,21 @@ struct TableLayout {
   float fight_spacing = 48.f;  // between the cards a seat has on the table
   std::array<float, 4> fight_offset_y{0.f, 0.f, 0.f, 0.f};  // added to each seat's played cards
   float show_spacing = 40.f;  // between a seat's remaining cards at the end
+
+  // The two-seat table the tower and the league share: the local seat at the bottom, the one
+  // opponent at the top with its status beside its avatar and its played cards below its plate,
+  // the two side seats kept off the table. The modes set their own scales and spacing.
+  static TableLayout TwoSeat(const CardLayout& hand, float top_waiting_y) {
+    TableLayout l;
+    l.hand = hand;
+    //           waiting       off-screen     playing        stack         shown
+    //           status        gold labels    played cards
+    l.seats[0] = {{0, -228}, {0, -228},   {-520, -204}, {0, -228},
+                  {0, -106}, {-520, -94}, {70, -376},   {-140, -90}};
+    l.seats[2] = {{0, top_waiting_y}, {0, 780},    {-40, 262}, {110, 262},
+                  {0, 150},           {-215, 258}, {70, 370},  {-140, 84}};
+    l.seats[1] = SeatPlaces::OffTable(1070.f);
+    l.seats[3] = SeatPlaces::OffTable(-1070.f);
+    return l;
+  }
 };

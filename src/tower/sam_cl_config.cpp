@@ -2,19 +2,9 @@
 
 const TableLayout& Sam_CL_Config::Layout() {
   static const TableLayout layout = [] {
-    TableLayout l;
-    l.hand = {POS_X_INIT_CARDINHAND, POS_Y_INIT_CARDINHAND, DISTANCE_X_CARDINHAND,
-              COLOR_SHOW_CARD_REMAIN};
-    //           waiting       off-screen     playing        stack         shown
-    //           status        gold labels    played cards
-    l.seats[0] = {{0, -228}, {0, -228},   {-520, -204}, {0, -228},
-                  {0, -106}, {-520, -94}, {70, -376},   {-140, -90}};
-    l.seats[2] = {{0, 270}, {0, 780},    {-40, 262}, {110, 262},
-                  {0, 150}, {-215, 258}, {70, 370},  {-140, 84}};
-    // The top seat's status beside its avatar and its played cards below its plate.
-    // The two seats the tower never fills keep places off the table.
-    l.seats[1] = SeatPlaces::OffTable(1070.f);
-    l.seats[3] = SeatPlaces::OffTable(-1070.f);
+    TableLayout l = TableLayout::TwoSeat({POS_X_INIT_CARDINHAND, POS_Y_INIT_CARDINHAND,
+                                          DISTANCE_X_CARDINHAND, COLOR_SHOW_CARD_REMAIN},
+                                         270.f);
     l.seat_scale = {0.94f, 0.94f, 0.94f, 0.94f};
     l.stack_scale = {0.86f, 0.86f, 0.86f, 0.86f};
     l.fight_scale = {0.9f, 0.9f, 0.9f, 0.9f};
