@@ -41,8 +41,9 @@ class Scene {
 
  private:
   Scene();
-  std::unique_ptr<Node> root_;
+  // Declared before the root, so it outlives the tree: a node's destructor leaves this list.
   std::vector<Node*> pending_destroy_;
+  std::unique_ptr<Node> root_;
 };
 
 }  // namespace engine
