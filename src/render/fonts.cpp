@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 namespace render {
 
@@ -99,7 +100,7 @@ struct Fonts::Impl {
   bool initialised = false;
   bool ttf_ok = false;
   std::array<std::string, 4> files;
-  std::map<std::pair<int, int>, TTF_Font*> cache;
+  std::map<std::tuple<int, int, int>, TTF_Font*> cache;  // face, pixel size, outline
   std::map<std::pair<uint32_t, bool>, FontFace> face_for;
 };
 
@@ -162,15 +163,20 @@ std::string Fonts::Identity() {
   return id;
 }
 
-TTF_Font* Fonts::Font(FontFace face, int pixel_size) {
+TTF_Font* Fonts::Font(FontFace face, int pixel_size, int outline) {
   const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!Available()) return nullptr;
   pixel_size = std::max(1, std::min(pixel_size, 512));
-  auto key = std::make_pair(static_cast<int>(face), pixel_size);
+  outline = std::max(0, outline);
+  auto key = std::make_tuple(static_cast<int>(face), pixel_size, outline);
   auto it = impl_->cache.find(key);
   if (it != impl_->cache.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(impl_->files[static_cast<int>(face)].c_str(), pixel_size);
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Set once for good: changing a font's outline empties its cache of rendered glyphs.
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
   impl_->cache[key] = font;
   return font;
 }
@@ -362,12 +368,9 @@ void BlitSurface(Image& img, SDL_Surface* s, int dx, int dy, Rgba color) {
 }
 
 SDL_Surface* RenderRun(const TextRun& run, int px, int outline) {
-  TTF_Font* f = Fonts::Get().Font(run.face, px);
+  TTF_Font* f = Fonts::Get().Font(run.face, px, outline);
   if (!f || run.text.empty()) return nullptr;
-  TTF_SetFontOutline(f, outline);
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-  TTF_SetFontOutline(f, 0);
-  return s;
+  return TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace

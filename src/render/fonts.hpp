@@ -27,7 +27,8 @@ class Fonts {
   // art with text painted under another identity may look different.
   std::string Identity();
 
-  TTF_Font* Font(FontFace face, int pixel_size);
+  // `outline`: the glyphs' outline width in pixels (0: none), a font of its own.
+  TTF_Font* Font(FontFace face, int pixel_size, int outline = 0);
   // The face that draws codepoint `cp` for the wanted weight (falls back to the symbol font).
   FontFace FaceFor(uint32_t cp, bool bold);
 

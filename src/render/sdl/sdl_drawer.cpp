@@ -71,7 +71,8 @@ SdlDrawer::~SdlDrawer() {
   }
 }
 
-SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h) {
+SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h,
+                                        std::shared_ptr<const Image> made) {
   std::string key = ScaledKey(name, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
@@ -80,7 +81,7 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
       return nullptr;
     }
     TextEntry e;
-    e.pixels = SpriteFactory::Get().Scaled(name, img, w, h);
+    e.pixels = made ? std::move(made) : SpriteFactory::Get().Scaled(name, img, w, h);
     e.opaque = IsOpaque(*e.pixels);
     // The software target blends the copy itself; other renderers draw it as a texture.
     if (!target_) e.texture = Upload(*e.pixels);
@@ -584,6 +585,7 @@ void SdlDrawer::Draw(const DrawList& list) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  PrescaleAll(list);
 
   texts_now_.assign(list.size(), nullptr);
   std::vector<Box> damage;
@@ -693,6 +695,46 @@ void SdlDrawer::DrawSolid(const DrawItem& item) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
+bool SdlDrawer::PrescaledSize(const SDL_FRect& dst, const Image& img, int& pw, int& ph) {
+  pw = static_cast<int>(std::lround(dst.w));
+  ph = static_cast<int>(std::lround(dst.h));
+  return pw > 0 && ph > 0 && (pw != img.w || ph != img.h) && pw <= 4096 && ph <= 4096;
+}
+
+void SdlDrawer::PrescaleAll(const DrawList& list) {
+  if (prescale_ == Prescale::kNever) return;
+  std::vector<SpriteFactory::ScaledRequest> wanted;
+  std::unordered_set<std::string> keys;
+  for (const DrawItem& item : list) {
+    // The items DrawSprite draws from a resized copy: plain quads, neither turned, filled nor
+    // sliced.
+    if (item.kind != DrawItem::Kind::kSprite || !item.sprite || item.color.a <= 0.f ||
+        item.rotation != 0.f || item.fill != FillMethod::kNone) {
+      continue;
+    }
+    const SpriteEntry* sprite = SpriteTexture(*item.sprite);
+    const Image* img = sprite->img;
+    if (!sprite->texture || !img) continue;
+    if (item.sliced && (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom))
+      continue;
+    const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
+    int pw = 0, ph = 0;
+    if (!PrescaledSize(SDL_FRect{tl.x, tl.y, item.w * scale_, item.h * scale_}, *img, pw, ph))
+      continue;
+    std::string key = ScaledKey(*item.sprite, pw, ph);
+    if (scaled_.count(key) || (prescale_ == Prescale::kSteady && !asked_before_.count(key)) ||
+        !keys.insert(std::move(key)).second) {
+      continue;
+    }
+    wanted.push_back({*item.sprite, img, pw, ph});
+  }
+  if (wanted.size() < 2) return;  // drawn as it comes
+  std::vector<std::shared_ptr<const Image>> made = SpriteFactory::Get().ScaledAll(wanted);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    Scaled(wanted[i].name, *wanted[i].img, wanted[i].w, wanted[i].h, std::move(made[i]));
+  }
+}
+
 void SdlDrawer::DrawSprite(const DrawItem& item) {
   if (!item.sprite) return;
   const SpriteEntry* sprite = SpriteTexture(*item.sprite);
@@ -790,8 +832,8 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   const SDL_FPoint tl = ToPixel(cx - w / 2, cy + h / 2);
   SDL_FRect dst{tl.x, tl.y, w * scale_, h * scale_};
   if (prescale_ != Prescale::kNever && item.rotation == 0.f && item.fill == FillMethod::kNone) {
-    const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
-    if (pw > 0 && ph > 0 && (pw != img->w || ph != img->h) && pw <= 4096 && ph <= 4096) {
+    int pw = 0, ph = 0;
+    if (PrescaledSize(dst, *img, pw, ph)) {
       if (TextEntry* scaled = Scaled(*item.sprite, *img, pw, ph)) {
         const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                          pw, ph};

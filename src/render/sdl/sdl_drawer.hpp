@@ -86,7 +86,15 @@ class SdlDrawer {
   };
   SDL_Texture* Upload(const Image& img);
   const SpriteEntry* SpriteTexture(const std::string& name);
-  TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
+  // `made`: the copy when it was made already (see PrescaleAll).
+  TextEntry* Scaled(const std::string& name, const Image& img, int w, int h,
+                    std::shared_ptr<const Image> made = nullptr);
+  // The pixel size of the resized copy a sprite drawn over `dst` is drawn from; false when it is
+  // drawn as it is.
+  static bool PrescaledSize(const SDL_FRect& dst, const Image& img, int& pw, int& ph);
+  // Makes the resized copies this list's first draw needs all at once, over worker threads,
+  // instead of one by one as its items come.
+  void PrescaleAll(const DrawList& list);
   // The software target: a sliced sprite's piece `src` stretched once to `dst`'s size, drawn
   // 1:1 after (null: stretch it as it is drawn).
   SDL_Texture* StretchedPiece(const DrawItem& item, const Image& img, const SDL_Rect& src,
