@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "render/fonts.hpp"
-#include "render/sdl/row_pool.hpp"
+#include "render/row_pool.hpp"
 #include "render/sprite_factory.hpp"
 
 namespace render {
@@ -44,6 +44,13 @@ std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
   key.push_back('\x1f');
   key.append(reinterpret_cast<const char*>(&k), sizeof k);
   return key;
+}
+
+// A text's texture is rasterised opaque: the item's alpha is applied as a modulation, so fades
+// reuse it.
+Rgba Opaque(Rgba c) {
+  c.a = 1.f;
+  return c;
 }
 
 std::string ScaledKey(const std::string& name, int w, int h) {
@@ -359,19 +366,43 @@ SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
   const std::string key = TextKey(item, px, pixel_scale);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    Rgba opaque = item.color;
-    opaque.a = 1.f;  // the item's alpha is applied as a modulation, so fades reuse the texture
-    Image img = RasteriseText(*item.text, item.style, opaque, pixel_scale);
-    TextEntry entry;
-    if (!img.empty()) {
-      entry.texture = Upload(img);
-      entry.w = img.w;
-      entry.h = img.h;
-    }
-    it = texts_.emplace(key, entry).first;
+    it = AddText(key, RasteriseText(*item.text, item.style, Opaque(item.color), pixel_scale));
   }
   it->second.last_used = frame_;
   return &it->second;
+}
+
+std::unordered_map<std::string, SdlDrawer::TextEntry>::iterator SdlDrawer::AddText(
+    const std::string& key, const Image& img) {
+  TextEntry entry;
+  if (!img.empty()) {
+    entry.texture = Upload(img);
+    entry.w = img.w;
+    entry.h = img.h;
+  }
+  return texts_.emplace(key, entry).first;
+}
+
+void SdlDrawer::RasteriseAll(const DrawList& list) {
+  std::vector<TextJob> jobs;
+  std::vector<std::string> keys;
+  std::unordered_set<std::string> seen;
+  for (const DrawItem& item : list) {
+    if (item.kind != DrawItem::Kind::kText || !item.text || item.text->empty() ||
+        item.color.a <= 0.f) {
+      continue;
+    }
+    const float pixel_scale = scale_ * item.content_scale;
+    const int px = static_cast<int>(std::lround(item.style.size * pixel_scale));
+    if (px <= 0) continue;
+    std::string key = TextKey(item, px, pixel_scale);
+    if (texts_.count(key) || !seen.insert(key).second) continue;
+    jobs.push_back({item.text, item.style, Opaque(item.color), pixel_scale});
+    keys.push_back(std::move(key));
+  }
+  if (jobs.size() < 4) return;  // rasterised as they come
+  std::vector<Image> images = RasteriseTexts(jobs);
+  for (size_t i = 0; i < jobs.size(); ++i) AddText(keys[i], images[i]);
 }
 
 void SdlDrawer::EvictText() {
@@ -586,6 +617,7 @@ void SdlDrawer::Draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(renderer_, nullptr);
   PrescaleAll(list);
+  RasteriseAll(list);
 
   texts_now_.assign(list.size(), nullptr);
   std::vector<Box> damage;

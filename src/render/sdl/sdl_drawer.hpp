@@ -105,6 +105,10 @@ class SdlDrawer {
   void BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha,
                    const std::vector<std::pair<int, int>>* solid = nullptr);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
+  std::unordered_map<std::string, TextEntry>::iterator AddText(const std::string& key,
+                                                               const Image& img);
+  // Rasterises the texts this list's draw has not met yet all at once, over threads.
+  void RasteriseAll(const DrawList& list);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item, TextEntry* e);
   SDL_FRect TextRect(const DrawItem& item, const TextEntry& e) const;
