@@ -18,6 +18,12 @@ float Clamp01(float v) {
   return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
 }
 
+// std::lround of a channel value in [0, 255], without the library call: the sum is exact in a
+// double, and truncating it is rounding half away from zero. Painting calls this for every pixel.
+uint8_t RoundByte(float v) {
+  return v > 0.f ? static_cast<uint8_t>(static_cast<long>(static_cast<double>(v) + 0.5)) : 0;
+}
+
 float SdRoundBox(float px, float py, float hx, float hy, float r) {
   const float qx = std::fabs(px) - hx + r;
   const float qy = std::fabs(py) - hy + r;
@@ -115,12 +121,12 @@ void Painter::Blend(int x, int y, Rgba c, float cov) {
   const float oa = sa + da * (1.f - sa);
   auto ch = [&](float s, uint8_t d) {
     const float v = (s * sa + (d / 255.f) * da * (1.f - sa)) / oa;
-    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f));
+    return RoundByte(Clamp01(v) * 255.f);
   };
   p[0] = ch(c.r, p[0]);
   p[1] = ch(c.g, p[1]);
   p[2] = ch(c.b, p[2]);
-  p[3] = static_cast<uint8_t>(std::lround(Clamp01(oa) * 255.f));
+  p[3] = RoundByte(Clamp01(oa) * 255.f);
 }
 
 template <class Sdf>
@@ -355,13 +361,6 @@ void Painter::DropShadow(float dx, float dy, float radius, Rgba color) {
   img_ = shadow;
   Blit(top, 0, 0, static_cast<float>(w), static_cast<float>(h));
 }
-
-namespace {
-// lround of a non-negative float, without the library call: the sum is exact in a double.
-uint8_t RoundByte(float v) {
-  return static_cast<uint8_t>(static_cast<long>(static_cast<double>(v) + 0.5));
-}
-}  // namespace
 
 void ResizeRows(const Image& src, Image& out, int y_begin, int y_end) {
   const int w = out.w, h = out.h;
