@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "render/fonts.hpp"
@@ -16,6 +17,16 @@ constexpr float kPi = 3.14159265358979f;
 
 float Clamp01(float v) {
   return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+
+// b / 255.f for every byte b, the same floats as the division.
+const float* UnitOfByte() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<float>(b) / 255.f;
+    return t;
+  }();
+  return table.data();
 }
 
 // std::lround of a channel value in [0, 255], without the library call: the sum is exact in a
@@ -117,10 +128,11 @@ void Painter::Blend(int x, int y, Rgba c, float cov) {
   const float sa = Clamp01(c.a * cov);
   if (sa <= 0.f) return;
   uint8_t* p = img_.At(x, y);
-  const float da = p[3] / 255.f;
+  const float* unit = UnitOfByte();
+  const float da = unit[p[3]];
   const float oa = sa + da * (1.f - sa);
   auto ch = [&](float s, uint8_t d) {
-    const float v = (s * sa + (d / 255.f) * da * (1.f - sa)) / oa;
+    const float v = (s * sa + unit[d] * da * (1.f - sa)) / oa;
     return RoundByte(Clamp01(v) * 255.f);
   };
   p[0] = ch(c.r, p[0]);
