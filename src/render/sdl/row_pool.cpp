@@ -48,7 +48,7 @@ void RowPool::Work() {
   }
 }
 
-void RowPool::Run(int count, const std::function<void(int, int)>& rows) {
+void RowPool::Run(int count, const std::function<void(int, int)>& rows, int part) {
   if (threads_.empty() || count < 2) {
     if (count > 0) rows(0, count);
     return;
@@ -59,7 +59,8 @@ void RowPool::Run(int count, const std::function<void(int, int)>& rows) {
     done_.wait(lock, [&] { return busy_ == 0; });
     rows_ = &rows;
     count_ = count;
-    parts_ = std::min<int>(count, static_cast<int>(threads_.size() + 1) * 2);
+    parts_ = part > 0 ? std::max(1, (count + part - 1) / part)
+                      : std::min<int>(count, static_cast<int>(threads_.size() + 1) * 2);
     next_ = 0;
     ++generation_;
   }

@@ -18,9 +18,9 @@ class RowPool {
   RowPool(const RowPool&) = delete;
   RowPool& operator=(const RowPool&) = delete;
 
-  // Calls `rows(begin, end)` over [0, count) in parts, on the workers and on this thread;
-  // returns when every part is done.
-  void Run(int count, const std::function<void(int, int)>& rows);
+  // Calls `rows(begin, end)` over [0, count) in parts (of about `part` rows, when given), on
+  // the workers and on this thread; returns when every part is done.
+  void Run(int count, const std::function<void(int, int)>& rows, int part = 0);
 
  private:
   RowPool();
