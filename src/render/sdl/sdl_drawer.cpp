@@ -429,17 +429,32 @@ void SdlDrawer::BlitRows(const Blit& b, int ya, int yb, uint8_t* base, int pitch
   }
 }
 
-void SdlDrawer::FlushBlits() {
+void SdlDrawer::WaitBlits() {
+  if (!drawing_) return;
+  RowPool::Get().Wait();
+  drawing_ = false;
+  running_.clear();
+}
+
+void SdlDrawer::FlushBlitsBefore(const DrawItem& item) {
+  // SDL draws such an item inside its bounds.
+  const Box box = Bounds(item, nullptr);
+  FlushBlits(box.empty() ? nullptr : &box);
+}
+
+void SdlDrawer::FlushBlits(const Box* next) {
+  WaitBlits();
   if (blits_.empty()) return;
   // What SDL has drawn so far must be on the surface before these are drawn over it.
   SDL_RenderFlush(renderer_);
+  running_.swap(blits_);
   // A blit wholly under a later opaque one is never seen.
-  hidden_.assign(blits_.size(), 0);
-  for (size_t j = blits_.size(); j-- > 1;) {
-    const Blit& top = blits_[j];
+  hidden_.assign(running_.size(), 0);
+  for (size_t j = running_.size(); j-- > 1;) {
+    const Blit& top = running_[j];
     if (!top.opaque || top.alpha != 255 || hidden_[j]) continue;
     for (size_t i = 0; i < j; ++i) {
-      const Box& b = blits_[i].box;
+      const Box& b = running_[i].box;
       if (b.x0 >= top.box.x0 && b.y0 >= top.box.y0 && b.x1 <= top.box.x1 && b.y1 <= top.box.y1) {
         hidden_[i] = 1;
       }
@@ -447,31 +462,46 @@ void SdlDrawer::FlushBlits() {
   }
   int y0 = target_->h, y1 = 0;
   int64_t work = 0;
-  for (size_t i = 0; i < blits_.size(); ++i) {
+  for (size_t i = 0; i < running_.size(); ++i) {
     if (hidden_[i]) continue;
-    const Box& b = blits_[i].box;
+    const Box& b = running_[i].box;
     y0 = std::min(y0, b.y0), y1 = std::max(y1, b.y1);
     work += static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
   }
-  auto* base = static_cast<uint8_t*>(target_->pixels);
-  const int pitch = target_->pitch;
   // Every blit's part in a band of rows, band by band: each pixel sees the same blends in the
   // same order, and a band stays in the cache through all of them.
-  auto rows = [&](int ya, int yb) {
-    for (size_t i = 0; i < blits_.size(); ++i) {
+  auto rows = [this](int ya, int yb) {
+    auto* base = static_cast<uint8_t*>(target_->pixels);
+    for (size_t i = 0; i < running_.size(); ++i) {
       if (hidden_[i]) continue;
-      const Blit& b = blits_[i];
+      const Blit& b = running_[i];
       const int a = std::max(ya, b.box.y0), e = std::min(yb, b.box.y1);
-      if (a < e) BlitRows(b, a, e, base, pitch);
+      if (a < e) BlitRows(b, a, e, base, target_->pitch);
     }
   };
-  if (work >= 160 * 1024) {
-    RowPool::Get().Run(
-        y1 - y0, [&](int a, int b) { rows(y0 + a, y0 + b); }, kBandRows);
-  } else if (y0 < y1) {
-    rows(y0, y1);
+  if (work < 160 * 1024 || y0 >= y1) {
+    if (y0 < y1) rows(y0, y1);
+    running_.clear();
+    return;
   }
-  blits_.clear();
+  // The rows SDL draws next are drawn now; the others go on over the workers while it draws.
+  const int a0 = next ? std::clamp(next->y0, y0, y1) : y0;
+  const int a1 = next ? std::clamp(next->y1, y0, y1) : y1;
+  RowPool::Get().Run(
+      a1 - a0, [&](int a, int b) { rows(a0 + a, a0 + b); }, kBandRows);
+  const int above = a0 - y0, below = y1 - a1;
+  if (above + below == 0) {
+    running_.clear();
+    return;
+  }
+  RowPool::Get().Start(
+      above + below,
+      [rows, y0, a1, above](int a, int b) {
+        if (a < above) rows(y0 + a, y0 + std::min(b, above));
+        if (b > above) rows(a1 + std::max(a, above) - above, a1 + b - above);
+      },
+      kBandRows);
+  drawing_ = true;
 }
 
 void SdlDrawer::SetViewport(float canvas_w, float canvas_h, int out_w, int out_h) {
@@ -916,7 +946,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
         idx.push_back(i + 1);
       }
     }
-    FlushBlits();
+    FlushBlitsBefore(item);
     SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
     return;
@@ -1020,7 +1050,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
     }
     Copy(tex, sprite->opaque, c, &src, dst);
   } else {
-    FlushBlits();
+    FlushBlitsBefore(item);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
   }
 }

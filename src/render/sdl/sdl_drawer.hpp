@@ -137,7 +137,12 @@ class SdlDrawer {
   // Fills output pixels with `colour` as SDL's clear would.
   void FillDirect(const Box& box, uint32_t colour);
   // Draws the blits waiting (after what SDL has waiting): before SDL draws, and at the end.
-  void FlushBlits();
+  // With `next`, the box SDL draws in next: only its rows are drawn before this returns, the
+  // others on worker threads meanwhile, until WaitBlits (which the next flush calls first).
+  void FlushBlits(const Box* next = nullptr);
+  void WaitBlits();
+  // Before SDL draws a sprite: the blits under it are drawn first, the others meanwhile.
+  void FlushBlitsBefore(const DrawItem& item);
   static void BlitRows(const Blit& b, int ya, int yb, uint8_t* base, int pitch);
   static Cover CoverOf(const Image& img);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
@@ -177,6 +182,8 @@ class SdlDrawer {
   std::vector<TextEntry*> texts_now_;
   std::vector<Blit> blits_;
   std::vector<char> hidden_;
+  std::vector<Blit> running_;  // being drawn
+  bool drawing_ = false;       // by the workers, after FlushBlits(next) returned
   // Rows a band of the target drawn by one thread at a time: a band of 1280 pixels stays in the
   // cache through every blend.
   static constexpr int kBandRows = 16;
