@@ -18,6 +18,7 @@
 #include "platform/prefs.hpp"
 #include "render/art/art.hpp"
 #include "render/art_cache.hpp"
+#include "render/fonts.hpp"
 #include "render/renderer.hpp"
 #include "render/sprite_factory.hpp"
 
@@ -227,6 +228,29 @@ void BM_FrameAndOffscreenDraw500Nodes(benchmark::State& state) {
   engine::Scene::Get().Reset();
 }
 BENCHMARK(BM_FrameAndOffscreenDraw500Nodes)->Unit(benchmark::kMillisecond);
+
+// A label whose text changes (a countdown, a purse) is laid out and rasterised again: an
+// outlined, shadowed title and a plain line, as the table's labels are.
+void BM_RasteriseChangingText(benchmark::State& state) {
+  render::TextStyle title;
+  title.size = 24;
+  title.outline = render::Rgba{0, 0, 0, 1};
+  title.outline_width = 2;
+  title.shadow = render::Rgba{0, 0, 0, 0.5f};
+  title.shadow_dx = 1;
+  title.shadow_dy = -2;
+  render::TextStyle plain;
+  plain.size = 20;
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    benchmark::DoNotOptimize(render::RasteriseText("Ván " + std::to_string(n) + " đánh bài", title,
+                                                   render::Rgba{1, 1, 1, 1}, 1.f));
+    benchmark::DoNotOptimize(render::RasteriseText(std::to_string(1000 + n) + " vàng", plain,
+                                                   render::Rgba{1, 1, 0, 1}, 1.f));
+  }
+}
+BENCHMARK(BM_RasteriseChangingText)->Unit(benchmark::kMicrosecond);
 
 // One durable set in the SQLite store (WAL, synchronous=FULL).
 void BM_PreferenceSet(benchmark::State& state) {

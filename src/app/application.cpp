@@ -321,7 +321,7 @@ std::vector<std::string> Application::StartArt() {
   add(engine::Prefabs::SpriteNames("Game/Prefab/Hall/Hall"));
   add(engine::Prefabs::SpriteNames("Game/Prefab/Global/DailyBonusPanel"));
   add(engine::Prefabs::SpriteNames("Game/Prefab/Event/EventLetterCollectionHolder"));
-  add(engine::Prefabs::SpriteNames("Game/Scene/Main"));
+  // Not the main scene's: its room backgrounds show only at a table, and are that mode's art.
   // What the code sets itself: the event button's second frame and the player's avatar.
   add({"icon_event_2"});
   for (int id = 1; id <= PlayerInfoController::TOTAL_AVATAR; ++id) {

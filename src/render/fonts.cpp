@@ -4,12 +4,17 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <tuple>
+
+#include "render/row_pool.hpp"
 
 namespace render {
 
@@ -89,17 +94,34 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
 }  // namespace
 
 // Art is painted on worker threads too, and neither SDL_ttf's fonts nor these caches may be used
-// from two threads at once: every entry point holds this.
+// from two threads at once: every entry point holds this. Opening and closing a font always does
+// (FreeType's faces share one library).
 std::recursive_mutex& FontLock() {
   static std::recursive_mutex lock;
   return lock;
 }
 
+namespace {
+using FontMap = std::map<std::tuple<int, int, int>, TTF_Font*>;  // face, pixel size, outline
+// A thread that rasterises text beside the others has fonts of its own (see RasteriseTexts),
+// used by it alone, so it needs no lock but to open them.
+thread_local FontMap* t_own_fonts = nullptr;
+
+// The lock, unless this thread draws with fonts of its own.
+std::unique_lock<std::recursive_mutex> LockSharedFonts() {
+  std::unique_lock<std::recursive_mutex> hold(FontLock(), std::defer_lock);
+  if (!t_own_fonts) hold.lock();
+  return hold;
+}
+}  // namespace
+
 struct Fonts::Impl {
   bool initialised = false;
   bool ttf_ok = false;
+  std::atomic<bool> usable{false};  // set once, read without the lock
   std::array<std::string, 4> files;
-  std::map<std::pair<int, int>, TTF_Font*> cache;
+  FontMap cache;
+  std::vector<std::unique_ptr<FontMap>> own;  // the threads' own fonts, closed with the rest
   std::map<std::pair<uint32_t, bool>, FontFace> face_for;
 };
 
@@ -114,10 +136,22 @@ Fonts::~Fonts() {
   for (auto& [key, font] : impl_->cache) {
     if (font) TTF_CloseFont(font);
   }
+  for (auto& fonts : impl_->own) {
+    for (auto& [key, font] : *fonts) {
+      if (font) TTF_CloseFont(font);
+    }
+  }
   if (impl_->ttf_ok) TTF_Quit();
 }
 
+void Fonts::UseOwnFonts() {
+  if (t_own_fonts) return;
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
+  t_own_fonts = impl_->own.emplace_back(std::make_unique<FontMap>()).get();
+}
+
 bool Fonts::Available() {
+  if (impl_->usable.load(std::memory_order_acquire)) return true;
   const std::lock_guard<std::recursive_mutex> hold(FontLock());
   if (!impl_->initialised) {
     impl_->initialised = true;
@@ -128,8 +162,9 @@ bool Fonts::Available() {
     if (impl_->files[3].empty()) impl_->files[3] = impl_->files[1];
     if (impl_->files[0].empty()) impl_->files[0] = impl_->files[2];
     if (impl_->files[1].empty()) impl_->files[1] = impl_->files[0];
+    impl_->usable.store(impl_->ttf_ok && !impl_->files[0].empty(), std::memory_order_release);
   }
-  return impl_->ttf_ok && !impl_->files[0].empty();
+  return impl_->usable.load(std::memory_order_relaxed);
 }
 
 std::string Fonts::Describe() {
@@ -162,23 +197,30 @@ std::string Fonts::Identity() {
   return id;
 }
 
-TTF_Font* Fonts::Font(FontFace face, int pixel_size) {
-  const std::lock_guard<std::recursive_mutex> hold(FontLock());
-  if (!Available()) return nullptr;
+TTF_Font* Fonts::Font(FontFace face, int pixel_size, int outline) {
   pixel_size = std::max(1, std::min(pixel_size, 512));
-  auto key = std::make_pair(static_cast<int>(face), pixel_size);
-  auto it = impl_->cache.find(key);
-  if (it != impl_->cache.end()) return it->second;
+  outline = std::max(0, outline);
+  const auto key = std::make_tuple(static_cast<int>(face), pixel_size, outline);
+  FontMap& fonts = t_own_fonts ? *t_own_fonts : impl_->cache;
+  std::unique_lock<std::recursive_mutex> hold = LockSharedFonts();
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  if (!hold.owns_lock()) hold.lock();
+  if (!Available()) return nullptr;
   TTF_Font* font = TTF_OpenFont(impl_->files[static_cast<int>(face)].c_str(), pixel_size);
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  impl_->cache[key] = font;
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // Set once for good: changing a font's outline empties its cache of rendered glyphs.
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
+  fonts[key] = font;
   return font;
 }
 
 FontFace Fonts::FaceFor(uint32_t cp, bool bold) {
-  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   const FontFace text = bold ? FontFace::kBold : FontFace::kRegular;
   if (cp < 0x250) return text;  // Latin, including the Vietnamese letters
+  const std::lock_guard<std::recursive_mutex> hold(FontLock());
   auto key = std::make_pair(cp, bold);
   auto it = impl_->face_for.find(key);
   if (it != impl_->face_for.end()) return it->second;
@@ -207,7 +249,7 @@ std::string StripMarkup(const std::string& markup) {
 }
 
 std::vector<TextRun> SplitRuns(const std::string& markup, bool bold_default) {
-  const std::lock_guard<std::recursive_mutex> hold(FontLock());
+  const std::unique_lock<std::recursive_mutex> hold = LockSharedFonts();
   std::vector<TextRun> runs;
   bool bold = bold_default;
   Fonts& fonts = Fonts::Get();
@@ -362,18 +404,15 @@ void BlitSurface(Image& img, SDL_Surface* s, int dx, int dy, Rgba color) {
 }
 
 SDL_Surface* RenderRun(const TextRun& run, int px, int outline) {
-  TTF_Font* f = Fonts::Get().Font(run.face, px);
+  TTF_Font* f = Fonts::Get().Font(run.face, px, outline);
   if (!f || run.text.empty()) return nullptr;
-  TTF_SetFontOutline(f, outline);
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-  TTF_SetFontOutline(f, 0);
-  return s;
+  return TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace
 
 TextSize MeasureText(const std::string& markup, const TextStyle& style) {
-  const std::lock_guard<std::recursive_mutex> hold(FontLock());
+  const std::unique_lock<std::recursive_mutex> hold = LockSharedFonts();
   const int px = std::max(1, static_cast<int>(std::lround(style.size)));
   if (!Fonts::Get().Available()) {
     // Without fonts text is not drawn; an estimate keeps layouts sane.
@@ -389,7 +428,7 @@ TextSize MeasureText(const std::string& markup, const TextStyle& style) {
 
 Image RasteriseText(const std::string& markup, const TextStyle& style, Rgba color,
                     float pixel_scale) {
-  const std::lock_guard<std::recursive_mutex> hold(FontLock());
+  const std::unique_lock<std::recursive_mutex> hold = LockSharedFonts();
   if (!Fonts::Get().Available() || markup.empty()) return {};
   const int px = std::max(1, static_cast<int>(std::lround(style.size * pixel_scale)));
   const int wrap = static_cast<int>(style.wrap_width * pixel_scale);
@@ -432,6 +471,22 @@ Image RasteriseText(const std::string& markup, const TextStyle& style, Rgba colo
   if (outline > 0) draw_pass(0, 0, outline, style.outline);
   draw_pass(0, 0, 0, color);
   return img;
+}
+
+std::vector<Image> RasteriseTexts(const std::vector<TextJob>& jobs) {
+  std::vector<Image> out(jobs.size());
+  if (!Fonts::Get().Available()) return out;
+  RowPool::Get().Run(static_cast<int>(jobs.size()), [&](int begin, int end) {
+    // The frame loop and the pool draw with fonts of their own, never waiting on art painted
+    // behind them with the shared ones.
+    Fonts::Get().UseOwnFonts();
+    for (int i = begin; i < end; ++i) {
+      const TextJob& job = jobs[static_cast<size_t>(i)];
+      out[static_cast<size_t>(i)] =
+          RasteriseText(*job.markup, job.style, job.color, job.pixel_scale);
+    }
+  });
+  return out;
 }
 
 }  // namespace render

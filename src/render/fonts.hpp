@@ -27,9 +27,13 @@ class Fonts {
   // art with text painted under another identity may look different.
   std::string Identity();
 
-  TTF_Font* Font(FontFace face, int pixel_size);
+  // `outline`: the glyphs' outline width in pixels (0: none), a font of its own.
+  TTF_Font* Font(FontFace face, int pixel_size, int outline = 0);
   // The face that draws codepoint `cp` for the wanted weight (falls back to the symbol font).
   FontFace FaceFor(uint32_t cp, bool bold);
+  // This thread draws text with fonts of its own from now on, beside the other threads (the
+  // fonts live as long as these).
+  void UseOwnFonts();
 
   ~Fonts();
 
@@ -61,5 +65,15 @@ TextSize MeasureText(const std::string& markup, const TextStyle& style);
 // colour `color` (outline and shadow keep theirs).
 Image RasteriseText(const std::string& markup, const TextStyle& style, Rgba color,
                     float pixel_scale);
+
+struct TextJob {
+  const std::string* markup;
+  TextStyle style;
+  Rgba color;
+  float pixel_scale;
+};
+// RasteriseText for each job, in order, several at once on the row pool's threads (a screen's
+// first frame lays out dozens of labels). From the frame loop's thread only.
+std::vector<Image> RasteriseTexts(const std::vector<TextJob>& jobs);
 
 }  // namespace render

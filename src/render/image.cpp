@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "render/fonts.hpp"
@@ -16,6 +17,22 @@ constexpr float kPi = 3.14159265358979f;
 
 float Clamp01(float v) {
   return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+
+// b / 255.f for every byte b, the same floats as the division.
+const float* UnitOfByte() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<float>(b) / 255.f;
+    return t;
+  }();
+  return table.data();
+}
+
+// std::lround of a channel value in [0, 255], without the library call: the sum is exact in a
+// double, and truncating it is rounding half away from zero. Painting calls this for every pixel.
+uint8_t RoundByte(float v) {
+  return v > 0.f ? static_cast<uint8_t>(static_cast<long>(static_cast<double>(v) + 0.5)) : 0;
 }
 
 float SdRoundBox(float px, float py, float hx, float hy, float r) {
@@ -111,16 +128,17 @@ void Painter::Blend(int x, int y, Rgba c, float cov) {
   const float sa = Clamp01(c.a * cov);
   if (sa <= 0.f) return;
   uint8_t* p = img_.At(x, y);
-  const float da = p[3] / 255.f;
+  const float* unit = UnitOfByte();
+  const float da = unit[p[3]];
   const float oa = sa + da * (1.f - sa);
   auto ch = [&](float s, uint8_t d) {
-    const float v = (s * sa + (d / 255.f) * da * (1.f - sa)) / oa;
-    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.f));
+    const float v = (s * sa + unit[d] * da * (1.f - sa)) / oa;
+    return RoundByte(Clamp01(v) * 255.f);
   };
   p[0] = ch(c.r, p[0]);
   p[1] = ch(c.g, p[1]);
   p[2] = ch(c.b, p[2]);
-  p[3] = static_cast<uint8_t>(std::lround(Clamp01(oa) * 255.f));
+  p[3] = RoundByte(Clamp01(oa) * 255.f);
 }
 
 template <class Sdf>
@@ -356,28 +374,41 @@ void Painter::DropShadow(float dx, float dy, float radius, Rgba color) {
   Blit(top, 0, 0, static_cast<float>(w), static_cast<float>(h));
 }
 
-Image Resize(const Image& src, int w, int h) {
-  Image out(w, h);
-  out.ppu = src.ppu * (src.w > 0 ? static_cast<float>(w) / src.w : 1.f);
-  if (src.empty() || w <= 0 || h <= 0) return out;
+void ResizeRows(const Image& src, Image& out, int y_begin, int y_end) {
+  const int w = out.w, h = out.h;
+  if (src.empty() || w <= 0 || h <= 0) return;
   if (w > src.w || h > src.h) {
+    // Grown: sampled bilinearly, each pixel on its own, so a band is those rows of the whole.
+    PaintBand band(h, y_begin, y_end);
     Painter(out).Blit(src, 0, 0, static_cast<float>(w), static_cast<float>(h));
-    return out;
+    return;
   }
   const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
-  for (int y = 0; y < h; ++y) {
+  // Each output column's source columns and their weights, the same for every row.
+  std::vector<int> first(static_cast<size_t>(w) + 1);
+  std::vector<float> weights;
+  for (int x = 0; x < w; ++x) {
+    const float x0 = x * sx, x1 = (x + 1) * sx;
+    first[static_cast<size_t>(x)] = static_cast<int>(weights.size());
+    for (int xx = static_cast<int>(x0); xx < std::min(src.w, static_cast<int>(std::ceil(x1)));
+         ++xx) {
+      weights.push_back(std::min(x1, xx + 1.f) - std::max(x0, static_cast<float>(xx)));
+    }
+  }
+  first[static_cast<size_t>(w)] = static_cast<int>(weights.size());
+  for (int y = y_begin; y < y_end; ++y) {
     const float y0 = y * sy, y1 = (y + 1) * sy;
+    const int yy_end = std::min(src.h, static_cast<int>(std::ceil(y1)));
     for (int x = 0; x < w; ++x) {
-      const float x0 = x * sx, x1 = (x + 1) * sx;
+      const int xx0 = static_cast<int>(x * sx);
+      const float* wx = weights.data() + first[static_cast<size_t>(x)];
+      const int n = first[static_cast<size_t>(x) + 1] - first[static_cast<size_t>(x)];
       float acc[4] = {0, 0, 0, 0}, area = 0;
-      for (int yy = static_cast<int>(y0); yy < std::min(src.h, static_cast<int>(std::ceil(y1)));
-           ++yy) {
+      for (int yy = static_cast<int>(y0); n > 0 && yy < yy_end; ++yy) {
         const float wy = std::min(y1, yy + 1.f) - std::max(y0, static_cast<float>(yy));
-        for (int xx = static_cast<int>(x0); xx < std::min(src.w, static_cast<int>(std::ceil(x1)));
-             ++xx) {
-          const float wx = std::min(x1, xx + 1.f) - std::max(x0, static_cast<float>(xx));
-          const float wgt = wx * wy;
-          const uint8_t* p = src.At(xx, yy);
+        const uint8_t* p = src.At(xx0, yy);
+        for (int i = 0; i < n; ++i, p += 4) {
+          const float wgt = wx[i] * wy;
           const float a = p[3] * wgt;
           acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
           area += wgt;
@@ -385,13 +416,19 @@ Image Resize(const Image& src, int w, int h) {
       }
       uint8_t* o = out.At(x, y);
       if (acc[3] > 0) {
-        o[0] = static_cast<uint8_t>(std::lround(acc[0] / acc[3]));
-        o[1] = static_cast<uint8_t>(std::lround(acc[1] / acc[3]));
-        o[2] = static_cast<uint8_t>(std::lround(acc[2] / acc[3]));
-        o[3] = static_cast<uint8_t>(std::lround(acc[3] / std::max(area, 1e-6f)));
+        o[0] = RoundByte(acc[0] / acc[3]);
+        o[1] = RoundByte(acc[1] / acc[3]);
+        o[2] = RoundByte(acc[2] / acc[3]);
+        o[3] = RoundByte(acc[3] / std::max(area, 1e-6f));
       }
     }
   }
+}
+
+Image Resize(const Image& src, int w, int h) {
+  Image out(w, h);
+  out.ppu = src.ppu * (src.w > 0 ? static_cast<float>(w) / src.w : 1.f);
+  ResizeRows(src, out, 0, h);
   return out;
 }
 

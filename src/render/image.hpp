@@ -110,6 +110,9 @@ class Painter {
 
 // A resized copy: area-averaged when shrinking (no aliasing), bilinear when growing.
 Image Resize(const Image& src, int w, int h);
+// Rows [y_begin, y_end) of Resize(src, out.w, out.h), into `out` (cleared): a large copy made in
+// bands on several threads is the same copy.
+void ResizeRows(const Image& src, Image& out, int y_begin, int y_end);
 
 // Every pixel fully opaque: such an image can be copied instead of blended.
 bool IsOpaque(const Image& img);

@@ -16,6 +16,24 @@
 
 namespace render {
 
+namespace {
+// Calls `job(i)` for every i in [0, count) on up to eight threads (this one included); returns
+// when all are done.
+void ForEachOnThreads(size_t count, const std::function<void(size_t)>& job) {
+  if (count == 0) return;
+  const size_t workers =
+      std::min<size_t>(count, std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < count;) job(i);
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+}
+}  // namespace
+
 SpriteFactory& SpriteFactory::Get() {
   static SpriteFactory factory;
   return factory;
@@ -204,32 +222,98 @@ const Image* SpriteFactory::Find(const std::string& name) {
 
 std::shared_ptr<const Image> SpriteFactory::Scaled(const std::string& name, const Image& img, int w,
                                                    int h) {
-  std::string key = name;
-  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
-  std::weak_ptr<const Image>& slot = scaled_[key];
-  if (auto alive = slot.lock()) return alive;
-  // A painted sprite's copy at a size is as reproducible as the sprite, and as slow to make
-  // for the large ones: the disk keeps it too.
-  const bool keep = disk_ && GeneratorFor(name) && Painted(name);
-  std::shared_ptr<const Image> made;
-  if (keep) {
-    if (std::optional<Image> kept = disk_->Load(key)) {
-      made = std::make_shared<const Image>(std::move(*kept));
+  return ScaledAll({{name, &img, w, h}}).front();
+}
+
+std::vector<std::shared_ptr<const Image>> SpriteFactory::ScaledAll(
+    const std::vector<ScaledRequest>& requests) {
+  struct Job {
+    const ScaledRequest* request;
+    std::string key;
+    bool keep = false;  // read from and kept on disk
+    bool loaded = false;
+    Image image;
+    std::atomic<int64_t> resize_us{0};
+  };
+  std::vector<std::shared_ptr<const Image>> out(requests.size());
+  std::deque<Job> jobs;
+  std::map<std::string, size_t> job_of;  // key -> job, for a size asked twice in one batch
+  std::vector<size_t> from_job(requests.size(), SIZE_MAX);
+  for (size_t i = 0; i < requests.size(); ++i) {
+    const ScaledRequest& r = requests[i];
+    std::string key = r.name;
+    key += '@' + std::to_string(r.w) + 'x' + std::to_string(r.h);
+    if (auto alive = scaled_[key].lock()) {
+      out[i] = std::move(alive);
+      continue;
     }
+    auto [it, fresh] = job_of.emplace(key, jobs.size());
+    from_job[i] = it->second;
+    if (!fresh) continue;
+    Job& job = jobs.emplace_back();
+    job.request = &r;
+    job.key = std::move(key);
+    // A painted sprite's copy at a size is as reproducible as the sprite, and as slow to make
+    // for the large ones: the disk keeps it too.
+    job.keep = disk_ && GeneratorFor(r.name) && Painted(r.name);
   }
-  if (!made) {
-    const auto start = std::chrono::steady_clock::now();
-    made = std::make_shared<const Image>(Resize(img, w, h));
-    if (keep && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count() >= disk_min_ms_) {
-      disk_->Store(key, *made);
+  if (!jobs.empty()) {
+    ForEachOnThreads(jobs.size(), [&](size_t j) {
+      Job& job = jobs[j];
+      if (job.keep) {
+        if (std::optional<Image> kept = disk_->Load(job.key)) {
+          job.image = std::move(*kept);
+          job.loaded = true;
+          return;
+        }
+      }
+      const ScaledRequest& r = *job.request;
+      job.image = Image(r.w, r.h);
+      job.image.ppu = r.img->ppu * (r.img->w > 0 ? static_cast<float>(r.w) / r.img->w : 1.f);
+    });
+    // The copies are made in bands of rows, so one large background does not keep a single
+    // thread busy while the others are done.
+    struct Band {
+      size_t job;
+      int y0, y1;
+    };
+    std::vector<Band> bands;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      const Job& job = jobs[j];
+      if (job.loaded) continue;
+      const ScaledRequest& r = *job.request;
+      const int rows = std::max(1, (32 << 10) / std::max(1, r.w));
+      for (int y = 0; y < r.h; y += rows) bands.push_back({j, y, std::min(r.h, y + rows)});
     }
+    ForEachOnThreads(bands.size(), [&](size_t b) {
+      const Band& band = bands[b];
+      Job& job = jobs[band.job];
+      const ScaledRequest& r = *job.request;
+      const auto start = std::chrono::steady_clock::now();
+      ResizeRows(*r.img, job.image, band.y0, band.y1);
+      job.resize_us += std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    });
+    ForEachOnThreads(jobs.size(), [&](size_t j) {
+      const Job& job = jobs[j];
+      if (job.keep && !job.loaded && job.resize_us >= disk_min_ms_ * 1000.0) {
+        disk_->Store(job.key, job.image);
+      }
+    });
   }
-  slot = made;
+  std::vector<std::shared_ptr<const Image>> made(jobs.size());
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    made[j] = std::make_shared<const Image>(std::move(jobs[j].image));
+    scaled_[jobs[j].key] = made[j];
+  }
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (from_job[i] != SIZE_MAX) out[i] = made[from_job[i]];
+  }
   // Sizes nobody holds any more (a finished scale tween) are forgotten now and then.
   if (scaled_.size() > 512)
     std::erase_if(scaled_, [](const auto& e) { return e.second.expired(); });
-  return made;
+  return out;
 }
 
 void SpriteFactory::Prepare(const std::vector<std::string>& names) {
@@ -271,19 +355,8 @@ void SpriteFactory::Prepare(const std::vector<std::string>& names) {
     if (!made) Log("Sprite not found: " + name);
     cache_[name] = std::move(made);
   }
-  if (jobs.empty()) return;
-  const size_t workers =
-      std::min<size_t>(jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      jobs[i].image = Paint(jobs[i].name, *jobs[i].generator);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  ForEachOnThreads(jobs.size(),
+                   [&](size_t i) { jobs[i].image = Paint(jobs[i].name, *jobs[i].generator); });
   for (Job& job : jobs) {
     std::unique_ptr<Image> made;
     if (!job.image.empty()) made = std::make_unique<Image>(std::move(job.image));

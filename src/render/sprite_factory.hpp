@@ -69,6 +69,14 @@ class SpriteFactory {
   // (the window, the screenshots) shares one copy, kept while any of them holds it; the disk
   // cache keeps the slow ones of painted sprites between runs too.
   std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);
+  struct ScaledRequest {
+    std::string name;
+    const Image* img;  // the sprite's own picture
+    int w, h;
+  };
+  // Scaled for each request, in order, the missing copies made at once over worker threads (a
+  // screen's first frame asks for dozens, a few of them full-screen).
+  std::vector<std::shared_ptr<const Image>> ScaledAll(const std::vector<ScaledRequest>& requests);
 
   // Changes whenever cached images may have been replaced, so renderers drop their textures.
   uint64_t epoch() const { return epoch_; }

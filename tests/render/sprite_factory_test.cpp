@@ -90,6 +90,46 @@ TEST(SpriteFactory, ArtPreparedOverThreadsIsTheArtPaintedAlone) {
   factory.Reset();
 }
 
+// A frame's resized copies made together, in bands of rows over threads, are the copies resized
+// one by one: shrunk and grown, full-screen and tiny, a size asked twice in one batch shared.
+TEST(SpriteFactory, CopiesResizedTogetherOverThreadsAreTheCopiesResizedAlone) {
+  auto& factory = render::SpriteFactory::Get();
+  factory.Reset();
+  render::art::RegisterAll(factory);
+  struct Want {
+    const char* name;
+    int w, h;
+  };
+  const std::vector<Want> wants = {
+      {"bg_table", 1280, 720}, {"dim", 1280, 720},      {"glow", 1100, 700},
+      {"avatar_back", 93, 93}, {"item_gold", 21, 21},   {"item_gold", 1, 1},
+      {"btn_back", 3, 200},    {"avatar_back", 93, 93}, {"item_gold", 300, 301},
+  };
+  std::vector<render::SpriteFactory::ScaledRequest> requests;
+  std::vector<render::Image> alone;
+  for (const Want& want : wants) {
+    const render::Image* img = factory.Find(want.name);
+    ASSERT_NE(img, nullptr) << want.name;
+    requests.push_back({want.name, img, want.w, want.h});
+    alone.push_back(render::Resize(*img, want.w, want.h));
+  }
+  const auto made = factory.ScaledAll(requests);
+  ASSERT_EQ(made.size(), wants.size());
+  for (size_t i = 0; i < wants.size(); ++i) {
+    const std::string what = std::string(wants[i].name) + " " + std::to_string(wants[i].w) + "x" +
+                             std::to_string(wants[i].h);
+    ASSERT_TRUE(made[i]) << what;
+    EXPECT_EQ(made[i]->w, wants[i].w) << what;
+    EXPECT_EQ(made[i]->h, wants[i].h) << what;
+    EXPECT_EQ(made[i]->ppu, alone[i].ppu) << what;
+    EXPECT_TRUE(made[i]->rgba == alone[i].rgba) << what;
+  }
+  EXPECT_EQ(made[3], made[7]);
+  // A later ask for a copy still held is that copy, not a new one.
+  EXPECT_EQ(factory.Scaled("dim", *requests[1].img, 1280, 720), made[1]);
+  factory.Reset();
+}
+
 // Art painted ahead on background threads is the art painted alone; whoever needs a sprite
 // before it is done waits for it (or paints it), and a new run's registrations stop the workers
 // before they are replaced.

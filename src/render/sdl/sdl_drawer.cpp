@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "render/fonts.hpp"
-#include "render/sdl/row_pool.hpp"
+#include "render/row_pool.hpp"
 #include "render/sprite_factory.hpp"
 
 namespace render {
@@ -46,6 +46,13 @@ std::string TextKey(const DrawItem& item, int px, float pixel_scale) {
   return key;
 }
 
+// A text's texture is rasterised opaque: the item's alpha is applied as a modulation, so fades
+// reuse it.
+Rgba Opaque(Rgba c) {
+  c.a = 1.f;
+  return c;
+}
+
 std::string ScaledKey(const std::string& name, int w, int h) {
   std::string key = name;
   key += '@' + std::to_string(w) + 'x' + std::to_string(h);
@@ -71,7 +78,8 @@ SdlDrawer::~SdlDrawer() {
   }
 }
 
-SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h) {
+SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h,
+                                        std::shared_ptr<const Image> made) {
   std::string key = ScaledKey(name, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
@@ -80,7 +88,7 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
       return nullptr;
     }
     TextEntry e;
-    e.pixels = SpriteFactory::Get().Scaled(name, img, w, h);
+    e.pixels = made ? std::move(made) : SpriteFactory::Get().Scaled(name, img, w, h);
     e.opaque = IsOpaque(*e.pixels);
     // The software target blends the copy itself; other renderers draw it as a texture.
     if (!target_) e.texture = Upload(*e.pixels);
@@ -557,23 +565,47 @@ SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
   const std::string key = TextKey(item, px, pixel_scale);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    Rgba opaque = item.color;
-    opaque.a = 1.f;  // the item's alpha is applied as a modulation, so fades reuse the texture
-    Image img = RasteriseText(*item.text, item.style, opaque, pixel_scale);
-    TextEntry entry;
-    if (!img.empty()) {
-      entry.texture = Upload(img);
-      entry.w = img.w;
-      entry.h = img.h;
-      if (target_) {
-        entry.cover = CoverOf(img);
-        entry.pixels = std::make_shared<const Image>(std::move(img));
-      }
-    }
-    it = texts_.emplace(key, entry).first;
+    it = AddText(key, RasteriseText(*item.text, item.style, Opaque(item.color), pixel_scale));
   }
   it->second.last_used = frame_;
   return &it->second;
+}
+
+std::unordered_map<std::string, SdlDrawer::TextEntry>::iterator SdlDrawer::AddText(
+    const std::string& key, const Image& img) {
+  TextEntry entry;
+  if (!img.empty()) {
+    entry.texture = Upload(img);
+    entry.w = img.w;
+    entry.h = img.h;
+    if (target_) {
+      entry.cover = CoverOf(img);
+      entry.pixels = std::make_shared<const Image>(img);
+    }
+  }
+  return texts_.emplace(key, std::move(entry)).first;
+}
+
+void SdlDrawer::RasteriseAll(const DrawList& list) {
+  std::vector<TextJob> jobs;
+  std::vector<std::string> keys;
+  std::unordered_set<std::string> seen;
+  for (const DrawItem& item : list) {
+    if (item.kind != DrawItem::Kind::kText || !item.text || item.text->empty() ||
+        item.color.a <= 0.f) {
+      continue;
+    }
+    const float pixel_scale = scale_ * item.content_scale;
+    const int px = static_cast<int>(std::lround(item.style.size * pixel_scale));
+    if (px <= 0) continue;
+    std::string key = TextKey(item, px, pixel_scale);
+    if (texts_.count(key) || !seen.insert(key).second) continue;
+    jobs.push_back({item.text, item.style, Opaque(item.color), pixel_scale});
+    keys.push_back(std::move(key));
+  }
+  if (jobs.size() < 4) return;  // rasterised as they come
+  std::vector<Image> images = RasteriseTexts(jobs);
+  for (size_t i = 0; i < jobs.size(); ++i) AddText(keys[i], images[i]);
 }
 
 void SdlDrawer::EvictText() {
@@ -787,6 +819,8 @@ void SdlDrawer::Draw(const DrawList& list) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  PrescaleAll(list);
+  RasteriseAll(list);
 
   texts_now_.assign(list.size(), nullptr);
   std::vector<Box> damage;
@@ -907,6 +941,46 @@ void SdlDrawer::DrawSolid(const DrawItem& item) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
+bool SdlDrawer::PrescaledSize(const SDL_FRect& dst, const Image& img, int& pw, int& ph) {
+  pw = static_cast<int>(std::lround(dst.w));
+  ph = static_cast<int>(std::lround(dst.h));
+  return pw > 0 && ph > 0 && (pw != img.w || ph != img.h) && pw <= 4096 && ph <= 4096;
+}
+
+void SdlDrawer::PrescaleAll(const DrawList& list) {
+  if (prescale_ == Prescale::kNever) return;
+  std::vector<SpriteFactory::ScaledRequest> wanted;
+  std::unordered_set<std::string> keys;
+  for (const DrawItem& item : list) {
+    // The items DrawSprite draws from a resized copy: plain quads, neither turned, filled nor
+    // sliced.
+    if (item.kind != DrawItem::Kind::kSprite || !item.sprite || item.color.a <= 0.f ||
+        item.rotation != 0.f || item.fill != FillMethod::kNone) {
+      continue;
+    }
+    const SpriteEntry* sprite = SpriteTexture(*item.sprite);
+    const Image* img = sprite->img;
+    if (!sprite->texture || !img) continue;
+    if (item.sliced && (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom))
+      continue;
+    const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
+    int pw = 0, ph = 0;
+    if (!PrescaledSize(SDL_FRect{tl.x, tl.y, item.w * scale_, item.h * scale_}, *img, pw, ph))
+      continue;
+    std::string key = ScaledKey(*item.sprite, pw, ph);
+    if (scaled_.count(key) || (prescale_ == Prescale::kSteady && !asked_before_.count(key)) ||
+        !keys.insert(std::move(key)).second) {
+      continue;
+    }
+    wanted.push_back({*item.sprite, img, pw, ph});
+  }
+  if (wanted.size() < 2) return;  // drawn as it comes
+  std::vector<std::shared_ptr<const Image>> made = SpriteFactory::Get().ScaledAll(wanted);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    Scaled(wanted[i].name, *wanted[i].img, wanted[i].w, wanted[i].h, std::move(made[i]));
+  }
+}
+
 void SdlDrawer::DrawSprite(const DrawItem& item) {
   if (!item.sprite) return;
   const SpriteEntry* sprite = SpriteTexture(*item.sprite);
@@ -1020,8 +1094,8 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
   const SDL_FPoint tl = ToPixel(cx - w / 2, cy + h / 2);
   SDL_FRect dst{tl.x, tl.y, w * scale_, h * scale_};
   if (prescale_ != Prescale::kNever && item.rotation == 0.f && item.fill == FillMethod::kNone) {
-    const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
-    if (pw > 0 && ph > 0 && (pw != img->w || ph != img->h) && pw <= 4096 && ph <= 4096) {
+    int pw = 0, ph = 0;
+    if (PrescaledSize(dst, *img, pw, ph)) {
       if (TextEntry* scaled = Scaled(*item.sprite, *img, pw, ph)) {
         const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                          pw, ph};

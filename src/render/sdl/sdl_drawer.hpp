@@ -119,7 +119,15 @@ class SdlDrawer {
   SDL_Texture* Upload(const Image& img);
   const SpriteEntry* SpriteTexture(const std::string& name);
   const Cover* SpriteCover(const std::string& name);
-  TextEntry* Scaled(const std::string& name, const Image& img, int w, int h);
+  // `made`: the copy when it was made already (see PrescaleAll).
+  TextEntry* Scaled(const std::string& name, const Image& img, int w, int h,
+                    std::shared_ptr<const Image> made = nullptr);
+  // The pixel size of the resized copy a sprite drawn over `dst` is drawn from; false when it is
+  // drawn as it is.
+  static bool PrescaledSize(const SDL_FRect& dst, const Image& img, int& pw, int& ph);
+  // Makes the resized copies this list's first draw needs all at once, over worker threads,
+  // instead of one by one as its items come.
+  void PrescaleAll(const DrawList& list);
   // The software target: a sliced sprite's piece `src` stretched once to `dst`'s size, drawn
   // 1:1 after (null: stretch it as it is drawn).
   TextEntry* StretchedPiece(const DrawItem& item, const Image& img, const SDL_Rect& src,
@@ -146,6 +154,10 @@ class SdlDrawer {
   static void BlitRows(const Blit& b, int ya, int yb, uint8_t* base, int pitch);
   static Cover CoverOf(const Image& img);
   TextEntry* Text(const DrawItem& item, float pixel_scale);
+  std::unordered_map<std::string, TextEntry>::iterator AddText(const std::string& key,
+                                                               const Image& img);
+  // Rasterises the texts this list's draw has not met yet all at once, over threads.
+  void RasteriseAll(const DrawList& list);
   void DrawSprite(const DrawItem& item);
   void DrawText(const DrawItem& item, TextEntry* e);
   SDL_FRect TextRect(const DrawItem& item, const TextEntry& e) const;

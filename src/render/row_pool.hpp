@@ -9,8 +9,9 @@
 
 namespace render {
 
-// A few threads that share out the rows of a large blend: each part writes rows of its own, so
-// the result is the same as drawing them in turn.
+// A few threads that share out the rows of a large blend (or a frame's new texts): each part
+// writes rows of its own, so the result is the same as drawing them in turn. For the frame loop's
+// thread: one Run at a time.
 class RowPool {
  public:
   static RowPool& Get();

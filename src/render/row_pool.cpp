@@ -1,4 +1,4 @@
-#include "render/sdl/row_pool.hpp"
+#include "render/row_pool.hpp"
 
 #include <algorithm>
 
