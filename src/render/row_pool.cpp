@@ -29,7 +29,7 @@ void RowPool::TakeParts() {
   for (int part; (part = next_.fetch_add(1)) < parts_;) {
     const int begin = static_cast<int>(static_cast<long>(count_) * part / parts_);
     const int end = static_cast<int>(static_cast<long>(count_) * (part + 1) / parts_);
-    if (begin < end) (*rows_)(begin, end);
+    if (begin < end) rows_(begin, end);
   }
 }
 
@@ -48,27 +48,36 @@ void RowPool::Work() {
   }
 }
 
-void RowPool::Run(int count, const std::function<void(int, int)>& rows) {
+void RowPool::Run(int count, const std::function<void(int, int)>& rows, int part) {
+  Start(count, rows, part);
+  Wait();
+}
+
+void RowPool::Start(int count, std::function<void(int, int)> rows, int part) {
   if (threads_.empty() || count < 2) {
     if (count > 0) rows(0, count);
     return;
   }
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    // A worker late for the last job may still be looking at it.
-    done_.wait(lock, [&] { return busy_ == 0; });
-    rows_ = &rows;
+    // The job before is finished first; a worker late for it may still be looking at it.
+    done_.wait(lock, [&] { return busy_ == 0 && next_ >= parts_; });
+    rows_ = std::move(rows);
     count_ = count;
-    parts_ = std::min<int>(count, static_cast<int>(threads_.size() + 1) * 2);
+    parts_ = part > 0 ? std::max(1, (count + part - 1) / part)
+                      : std::min<int>(count, static_cast<int>(threads_.size() + 1) * 2);
     next_ = 0;
     ++generation_;
   }
   wake_.notify_all();
+}
+
+void RowPool::Wait() {
+  if (threads_.empty()) return;
   TakeParts();
   // Every part is taken; wait for the workers still drawing theirs.
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [&] { return busy_ == 0 && next_ >= parts_; });
-  rows_ = nullptr;
 }
 
 }  // namespace render

@@ -19,9 +19,14 @@ class RowPool {
   RowPool(const RowPool&) = delete;
   RowPool& operator=(const RowPool&) = delete;
 
-  // Calls `rows(begin, end)` over [0, count) in parts, on the workers and on this thread;
-  // returns when every part is done.
-  void Run(int count, const std::function<void(int, int)>& rows);
+  // Calls `rows(begin, end)` over [0, count) in parts (of about `part` rows, when given), on
+  // the workers and on this thread; returns when every part is done.
+  void Run(int count, const std::function<void(int, int)>& rows, int part = 0);
+  // The same, returning at once: the workers draw the parts while this thread does something
+  // else, until Wait, where it takes the parts left and returns when all are done. Run and
+  // Start wait for a job started before.
+  void Start(int count, std::function<void(int, int)> rows, int part = 0);
+  void Wait();
 
  private:
   RowPool();
@@ -31,7 +36,7 @@ class RowPool {
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  const std::function<void(int, int)>* rows_ = nullptr;
+  std::function<void(int, int)> rows_;
   int count_ = 0, parts_ = 0, busy_ = 0;
   std::atomic<int> next_{0};
   unsigned long generation_ = 0;

@@ -92,24 +92,7 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
     e.opaque = IsOpaque(*e.pixels);
     // The software target blends the copy itself; other renderers draw it as a texture.
     if (!target_) e.texture = Upload(*e.pixels);
-    if (target_ && !e.opaque) {
-      const Image& px = *e.pixels;
-      e.solid.resize(static_cast<size_t>(px.h));
-      for (int row = 0; row < px.h; ++row) {
-        std::pair<int, int> best{0, 0};
-        for (int i = 0; i < px.w;) {
-          if (px.At(i, row)[3] != 255) {
-            ++i;
-            continue;
-          }
-          int j = i;
-          while (j < px.w && px.At(j, row)[3] == 255) ++j;
-          if (j - i > best.second - best.first) best = {i, j};
-          i = j;
-        }
-        e.solid[static_cast<size_t>(row)] = best;
-      }
-    }
+    if (target_) e.cover = CoverOf(*e.pixels);
     e.w = w;
     e.h = h;
     it = scaled_.emplace(std::move(key), std::move(e)).first;
@@ -118,8 +101,8 @@ SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& im
   return &it->second;
 }
 
-SDL_Texture* SdlDrawer::StretchedPiece(const DrawItem& item, const Image& img, const SDL_Rect& src,
-                                       const SDL_FRect& dst) {
+SdlDrawer::TextEntry* SdlDrawer::StretchedPiece(const DrawItem& item, const Image& img,
+                                                const SDL_Rect& src, const SDL_FRect& dst) {
   if (!target_) return nullptr;
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
   if (w == src.w && h == src.h) return nullptr;  // drawn 1:1 anyway
@@ -143,25 +126,28 @@ SDL_Texture* SdlDrawer::StretchedPiece(const DrawItem& item, const Image& img, c
         const_cast<uint8_t*>(img.rgba.data()), img.w, img.h, 32, img.w * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (from && to && SDL_SoftStretchLinear(from, &src, to, nullptr) == 0) {
-      e.texture =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-      if (e.texture) {
-        SDL_UpdateTexture(e.texture, nullptr, to->pixels, to->pitch);
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      auto piece = std::make_shared<Image>(w, h);
+      for (int row = 0; row < h; ++row) {
+        std::memcpy(piece->At(0, row), static_cast<const uint8_t*>(to->pixels) + row * to->pitch,
+                    static_cast<size_t>(w) * 4);
       }
+      e.opaque = IsOpaque(*piece);
+      e.cover = CoverOf(*piece);
+      e.pixels = std::move(piece);
     }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     e.w = w;
     e.h = h;
-    it = scaled_.emplace(std::move(key), e).first;
+    it = scaled_.emplace(std::move(key), std::move(e)).first;
   }
   it->second.last_used = frame_;
-  return it->second.texture;
+  return it->second.pixels ? &it->second : nullptr;
 }
 
 void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, const SDL_Rect* src,
                      const SDL_FRect& dst) {
+  FlushBlits();
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -170,8 +156,28 @@ void SdlDrawer::Copy(SDL_Texture* texture, bool opaque, const SDL_Color& c, cons
 
 namespace {
 
-// Eight pixels at a time, where the processor has AVX2: the same integer steps as BlendRows'
-// four-pixel ones (every AVX2 step here works within 128-bit halves), so the same bytes.
+// Four pixels a step with SSE2, eight where the processor has AVX2 (every AVX2 step here works
+// within 128-bit halves: the same integer steps, so the same bytes). The "over" blend is SDL's:
+// colour s·a + d·(1 − a), alpha a + d·(1 − a), with a the pixel's alpha times the item's;
+// x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
+inline __m128i Div255(__m128i v) {
+  v = _mm_add_epi16(v, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Two pixels, widened to 16-bit lanes.
+inline __m128i Blend(__m128i s16, __m128i d16, uint8_t alpha) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+  if (alpha != 255) a = Div255(_mm_mullo_epi16(a, _mm_set1_epi16(alpha)));
+  // The alpha lanes take a + d·(1 − a): the colour formula with the source alpha as 255.
+  const __m128i src =
+      _mm_or_si128(_mm_andnot_si128(alpha_lane, s16), _mm_and_si128(alpha_lane, c255));
+  return Div255(
+      _mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
+}
+
 __attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i v) {
   v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
   return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
@@ -188,10 +194,21 @@ __attribute__((target("avx2"))) inline __m256i BlendAvx2(__m256i s16, __m256i d1
                                      _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a))));
 }
 
-__attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, int n,
-                                                uint8_t alpha) {
+// With `uniform`, every source pixel is that one and `s` is not read.
+__attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, int n, uint8_t alpha,
+                                                const uint32_t* uniform) {
   const __m256i zero = _mm256_setzero_si256();
   int i = 0;
+  if (uniform) {
+    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(*uniform)), zero);
+    for (; i + 8 <= n; i += 8, d += 32) {
+      const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+      const __m256i lo = BlendAvx2(s16, _mm256_unpacklo_epi8(dv, zero), alpha);
+      const __m256i hi = BlendAvx2(s16, _mm256_unpackhi_epi8(dv, zero), alpha);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+  }
   for (; i + 8 <= n; i += 8, s += 32, d += 32) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
@@ -210,113 +227,289 @@ bool HasAvx2() {
   return has;
 }
 
-// Rows [ya, yb) of `img` drawn at (x, y), columns [x0, x1) of the target.
-void BlendRows(const Image& img, uint8_t alpha, int x, int y, int x0, int x1, int ya, int yb,
-               uint8_t* base, int pitch) {
-  // The same "over" blend as SDL's: colour s·a + d·(1 − a), alpha a + d·(1 − a), four pixels at
-  // a time; x / 255 is taken as (x + 128 + ((x + 128) >> 8)) >> 8, exact for these products.
-  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255),
-                mod = _mm_set1_epi16(alpha);
-  auto div255 = [&](__m128i v) {
-    v = _mm_add_epi16(v, c128);
-    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-  };
-  // Per 16-bit lane: the pixel's alpha (times the item's alpha) in all four of its lanes.
-  auto alphas = [&](__m128i px16) {
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xff), 0xff);
-    return alpha == 255 ? a : div255(_mm_mullo_epi16(a, mod));
-  };
-  // The alpha lanes take a + d·(1 − a): the colour formula with the source alpha as 255.
+// SDL's own 1:1 blits, which round otherwise. At full alpha (its MMX blitter): each channel
+// (s·a >> 8) + (d·(255 − a) >> 8), the alpha lane's source taken as 255, and a pixel at alpha 0
+// or 255 left or copied as it is.
+inline __m128i BlendSdl(__m128i s16, __m128i d16) {
+  const __m128i c255 = _mm_set1_epi16(255), zero = _mm_setzero_si128();
   const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+  const __m128i src =
+      _mm_or_si128(_mm_andnot_si128(alpha_lane, s16), _mm_and_si128(alpha_lane, c255));
+  const __m128i r = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(src, a), 8),
+                                  _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)), 8));
+  const __m128i none = _mm_cmpeq_epi16(a, zero), full = _mm_cmpeq_epi16(a, c255);
+  return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(none, full), r),
+                      _mm_or_si128(_mm_and_si128(none, d16), _mm_and_si128(full, s16)));
+}
+
+// x / 255 rounded down, for x up to 255 · 255.
+inline __m128i Div255Down(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                        8);
+}
+
+// Faded (its generic blitter): a = pixel alpha · alpha / 255, the colour premultiplied
+// s · a / 255, then s + (255 − a) · d / 255; the alpha lane the same with its source as 255;
+// every division rounded down.
+inline __m128i BlendSdlFaded(__m128i s16, __m128i d16, __m128i mod) {
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i a =
+      Div255Down(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff), mod));
+  const __m128i src =
+      _mm_or_si128(_mm_andnot_si128(alpha_lane, s16), _mm_and_si128(alpha_lane, c255));
+  return _mm_add_epi16(Div255Down(_mm_mullo_epi16(src, a)),
+                       Div255Down(_mm_mullo_epi16(_mm_sub_epi16(c255, a), d16)));
+}
+
+void BlendPixelsSdl(const uint8_t* s, uint8_t* d, int n, uint8_t alpha, const uint32_t* uniform) {
+  const __m128i zero = _mm_setzero_si128(), mod = _mm_set1_epi16(alpha);
+  const __m128i u16 =
+      uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
   auto blend = [&](__m128i s16, __m128i d16) {
-    const __m128i a = alphas(s16);
-    const __m128i src =
-        _mm_or_si128(_mm_andnot_si128(alpha_lane, s16), _mm_and_si128(alpha_lane, c255));
-    return div255(
-        _mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
+    return alpha == 255 ? BlendSdl(s16, d16) : BlendSdlFaded(s16, d16, mod);
   };
-  const int n = x1 - x0;
-  for (int py = ya; py < yb; ++py) {
-    const uint8_t* s = img.At(x0 - x, py - y);
-    uint8_t* d = base + static_cast<size_t>(py) * pitch + static_cast<size_t>(x0) * 4;
-    // Short rows far apart in a large surface: ask for the rows ahead before they are needed.
-    if (py + 4 < yb) {
-      for (int b = 0; b < n * 4; b += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(d + 4 * pitch + b), _MM_HINT_T0);
-      }
-    }
-    int i = HasAvx2() ? BlendEights(s, d, n, alpha) : 0;
-    s += i * 4, d += i * 4;
-    for (; i + 4 <= n; i += 4, s += 16, d += 16) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4, d += 16) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i slo = u16, shi = u16;
+    if (!uniform) {
       const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-      const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
-      const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+      slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+      s += 16;
     }
-    for (; i < n; ++i, s += 4, d += 4) {
-      uint32_t sp, dp;
+    const __m128i lo = blend(slo, _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = blend(shi, _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i, d += 4) {
+    uint32_t sp, dp;
+    if (uniform) {
+      sp = *uniform;
+    } else {
       std::memcpy(&sp, s, 4);
-      std::memcpy(&dp, d, 4);
-      const __m128i r = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
-                              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero));
-      dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
-      std::memcpy(d, &dp, 4);
+      s += 4;
     }
+    std::memcpy(&dp, d, 4);
+    const __m128i r = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
+                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero));
+    dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+    std::memcpy(d, &dp, 4);
   }
 }
 
 }  // namespace
 
+void BlendPixels(const uint8_t* s, uint8_t* d, int n, uint8_t alpha, const uint32_t* uniform,
+                 bool as_sdl) {
+  if (as_sdl) return BlendPixelsSdl(s, d, n, alpha, uniform);
+  int i = HasAvx2() ? BlendEights(s, d, n, alpha, uniform) : 0;
+  d += i * 4;
+  if (!uniform) s += i * 4;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i u16 =
+      uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
+  for (; i + 4 <= n; i += 4, d += 16) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i slo = u16, shi = u16;
+    if (!uniform) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+      s += 16;
+    }
+    const __m128i lo = Blend(slo, _mm_unpacklo_epi8(dv, zero), alpha);
+    const __m128i hi = Blend(shi, _mm_unpackhi_epi8(dv, zero), alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i, d += 4) {
+    uint32_t sp, dp;
+    if (uniform) {
+      sp = *uniform;
+    } else {
+      std::memcpy(&sp, s, 4);
+      s += 4;
+    }
+    std::memcpy(&dp, d, 4);
+    const __m128i r =
+        Blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
+              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero), alpha);
+    dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+    std::memcpy(d, &dp, 4);
+  }
+}
+
+SdlDrawer::Cover SdlDrawer::CoverOf(const Image& img) {
+  Cover c;
+  if (img.empty()) return c;
+  c.rows.resize(static_cast<size_t>(img.h));
+  std::memcpy(&c.colour, img.rgba.data(), 4);
+  bool uniform = true;
+  for (int y = 0; y < img.h; ++y) {
+    Cover::Row& r = c.rows[static_cast<size_t>(y)];
+    const uint8_t* p = img.At(0, y);
+    int lo = 0, hi = img.w;
+    while (lo < hi && p[lo * 4 + 3] == 0) ++lo;
+    while (hi > lo && p[(hi - 1) * 4 + 3] == 0) --hi;
+    r.lo = lo, r.hi = hi;
+    for (int i = lo; i < hi;) {
+      if (p[i * 4 + 3] != 255) {
+        ++i;
+        continue;
+      }
+      int j = i;
+      while (j < hi && p[j * 4 + 3] == 255) ++j;
+      if (j - i > r.b - r.a) r.a = i, r.b = j;
+      i = j;
+    }
+    for (int x = 0; uniform && x < img.w; ++x) uniform = std::memcmp(p + x * 4, &c.colour, 4) == 0;
+  }
+  c.uniform = uniform;
+  return c;
+}
+
 void SdlDrawer::BlendDirect(const Image& img, bool opaque, int x, int y, uint8_t alpha,
-                            const std::vector<std::pair<int, int>>* solid) {
-  // What SDL has drawn so far must be on the surface before we draw over it.
-  SDL_RenderFlush(renderer_);
-  SDL_Rect clip{0, 0, target_->w, target_->h};
+                            const Cover* cover, bool as_sdl) {
+  BlendDirect(img.rgba.data(), img.w * 4, img.w, img.h, opaque, x, y, alpha, cover, as_sdl);
+}
+
+void SdlDrawer::BlendDirect(const uint8_t* px, int stride, int w, int h, bool opaque, int x, int y,
+                            uint8_t alpha, const Cover* cover, bool as_sdl) {
+  // An item at alpha 0 leaves every pixel as it was.
+  if (alpha == 0) return;
+  Box box{std::max(x, 0), std::max(y, 0), std::min(x + w, target_->w), std::min(y + h, target_->h)};
   if (SDL_RenderIsClipEnabled(renderer_)) {
     SDL_Rect r;
     SDL_RenderGetClipRect(renderer_, &r);
-    if (!SDL_IntersectRect(&clip, &r, &clip)) return;
+    box = {std::max(box.x0, r.x), std::max(box.y0, r.y), std::min(box.x1, r.x + r.w),
+           std::min(box.y1, r.y + r.h)};
   }
-  const int x0 = std::max(x, clip.x), x1 = std::min(x + img.w, clip.x + clip.w);
-  const int y0 = std::max(y, clip.y), y1 = std::min(y + img.h, clip.y + clip.h);
-  if (x0 >= x1 || y0 >= y1) return;
-  auto* base = static_cast<uint8_t*>(target_->pixels);
-  const int pitch = target_->pitch;
-  std::function<void(int, int)> rows;
-  if (opaque && alpha == 255) {
-    // Blending an opaque pixel over anything gives the pixel itself.
-    rows = [&](int ya, int yb) {
-      for (int py = ya; py < yb; ++py) {
-        std::memcpy(base + static_cast<size_t>(py) * pitch + static_cast<size_t>(x0) * 4,
-                    img.At(x0 - x, py - y), static_cast<size_t>(x1 - x0) * 4);
-      }
+  if (box.empty()) return;
+  Blit b;
+  b.px = px, b.stride = stride, b.x = x, b.y = y, b.box = box;
+  b.alpha = alpha, b.opaque = opaque, b.cover = cover, b.as_sdl = as_sdl;
+  blits_.push_back(b);
+}
+
+void SdlDrawer::FillDirect(const Box& box, uint32_t colour) {
+  Blit b;
+  b.box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, target_->w),
+           std::min(box.y1, target_->h)};
+  b.opaque = true, b.colour = colour;
+  if (!b.box.empty()) blits_.push_back(b);
+}
+
+void SdlDrawer::BlitRows(const Blit& b, int ya, int yb, uint8_t* base, int pitch) {
+  const int x0 = b.box.x0, x1 = b.box.x1;
+  for (int py = ya; py < yb; ++py) {
+    uint8_t* row = base + static_cast<size_t>(py) * pitch;
+    if (!b.px) {
+      std::fill_n(reinterpret_cast<uint32_t*>(row) + x0, x1 - x0, b.colour);
+      continue;
+    }
+    auto src = [&](int col) {
+      return b.px + static_cast<ptrdiff_t>(py - b.y) * b.stride +
+             static_cast<ptrdiff_t>(col - b.x) * 4;
     };
-  } else if (solid && alpha == 255) {
-    // The opaque middle of a row is copied; only its edges are blended.
-    rows = [&](int ya, int yb) {
-      for (int py = ya; py < yb; ++py) {
-        const auto [first, last] = (*solid)[static_cast<size_t>(py - y)];
-        const int a = std::max(x0, x + first), b = std::min(x1, x + last);
-        if (a >= b) {
-          BlendRows(img, alpha, x, y, x0, x1, py, py + 1, base, pitch);
-          continue;
-        }
-        if (x0 < a) BlendRows(img, alpha, x, y, x0, a, py, py + 1, base, pitch);
-        std::memcpy(base + static_cast<size_t>(py) * pitch + static_cast<size_t>(a) * 4,
-                    img.At(a - x, py - y), static_cast<size_t>(b - a) * 4);
-        if (b < x1) BlendRows(img, alpha, x, y, b, x1, py, py + 1, base, pitch);
+    auto dst = [&](int col) { return row + static_cast<size_t>(col) * 4; };
+    if (b.opaque && b.alpha == 255) {
+      // Blending an opaque pixel over anything gives the pixel itself.
+      std::memcpy(dst(x0), src(x0), static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    // Fully transparent pixels leave the target as it is; opaque ones at full alpha replace it.
+    int lo = x0, hi = x1, a = 0, e = 0;
+    const uint32_t* uniform = nullptr;
+    if (b.cover) {
+      const Cover::Row& r = b.cover->rows[static_cast<size_t>(py - b.y)];
+      lo = std::max(x0, b.x + r.lo), hi = std::min(x1, b.x + r.hi);
+      if (b.alpha == 255) a = std::max(lo, b.x + r.a), e = std::min(hi, b.x + r.b);
+      if (b.cover->uniform) uniform = &b.cover->colour;
+    }
+    if (lo >= hi) continue;
+    if (a >= e) {
+      BlendPixels(src(lo), dst(lo), hi - lo, b.alpha, uniform, b.as_sdl);
+      continue;
+    }
+    if (lo < a) BlendPixels(src(lo), dst(lo), a - lo, b.alpha, uniform, b.as_sdl);
+    std::memcpy(dst(a), src(a), static_cast<size_t>(e - a) * 4);
+    if (e < hi) BlendPixels(src(e), dst(e), hi - e, b.alpha, uniform, b.as_sdl);
+  }
+}
+
+void SdlDrawer::WaitBlits() {
+  if (!drawing_) return;
+  RowPool::Get().Wait();
+  drawing_ = false;
+  running_.clear();
+}
+
+void SdlDrawer::FlushBlitsBefore(const DrawItem& item) {
+  // SDL draws such an item inside its bounds.
+  const Box box = Bounds(item, nullptr);
+  FlushBlits(box.empty() ? nullptr : &box);
+}
+
+void SdlDrawer::FlushBlits(const Box* next) {
+  WaitBlits();
+  if (blits_.empty()) return;
+  // What SDL has drawn so far must be on the surface before these are drawn over it.
+  SDL_RenderFlush(renderer_);
+  running_.swap(blits_);
+  // A blit wholly under a later opaque one is never seen.
+  hidden_.assign(running_.size(), 0);
+  for (size_t j = running_.size(); j-- > 1;) {
+    const Blit& top = running_[j];
+    if (!top.opaque || top.alpha != 255 || hidden_[j]) continue;
+    for (size_t i = 0; i < j; ++i) {
+      const Box& b = running_[i].box;
+      if (b.x0 >= top.box.x0 && b.y0 >= top.box.y0 && b.x1 <= top.box.x1 && b.y1 <= top.box.y1) {
+        hidden_[i] = 1;
       }
-    };
-  } else {
-    rows = [&](int ya, int yb) { BlendRows(img, alpha, x, y, x0, x1, ya, yb, base, pitch); };
+    }
   }
-  // A large picture (a background, a dimming veil) is shared out by rows over a few threads.
-  if (static_cast<int64_t>(x1 - x0) * (y1 - y0) >= 160 * 1024) {
-    RowPool::Get().Run(y1 - y0, [&](int a, int b) { rows(y0 + a, y0 + b); });
-  } else {
-    rows(y0, y1);
+  int y0 = target_->h, y1 = 0;
+  int64_t work = 0;
+  for (size_t i = 0; i < running_.size(); ++i) {
+    if (hidden_[i]) continue;
+    const Box& b = running_[i].box;
+    y0 = std::min(y0, b.y0), y1 = std::max(y1, b.y1);
+    work += static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
   }
+  // Every blit's part in a band of rows, band by band: each pixel sees the same blends in the
+  // same order, and a band stays in the cache through all of them.
+  auto rows = [this](int ya, int yb) {
+    auto* base = static_cast<uint8_t*>(target_->pixels);
+    for (size_t i = 0; i < running_.size(); ++i) {
+      if (hidden_[i]) continue;
+      const Blit& b = running_[i];
+      const int a = std::max(ya, b.box.y0), e = std::min(yb, b.box.y1);
+      if (a < e) BlitRows(b, a, e, base, target_->pitch);
+    }
+  };
+  if (work < 160 * 1024 || y0 >= y1) {
+    if (y0 < y1) rows(y0, y1);
+    running_.clear();
+    return;
+  }
+  // The rows SDL draws next are drawn now; the others go on over the workers while it draws.
+  const int a0 = next ? std::clamp(next->y0, y0, y1) : y0;
+  const int a1 = next ? std::clamp(next->y1, y0, y1) : y1;
+  RowPool::Get().Run(
+      a1 - a0, [&](int a, int b) { rows(a0 + a, a0 + b); }, kBandRows);
+  const int above = a0 - y0, below = y1 - a1;
+  if (above + below == 0) {
+    running_.clear();
+    return;
+  }
+  RowPool::Get().Start(
+      above + below,
+      [rows, y0, a1, above](int a, int b) {
+        if (a < above) rows(y0 + a, y0 + std::min(b, above));
+        if (b > above) rows(a1 + std::max(a, above) - above, a1 + b - above);
+      },
+      kBandRows);
+  drawing_ = true;
 }
 
 void SdlDrawer::SetViewport(float canvas_w, float canvas_h, int out_w, int out_h) {
@@ -360,6 +553,12 @@ const SdlDrawer::SpriteEntry* SdlDrawer::SpriteTexture(const std::string& name) 
   return &(sprites_[name] = e);
 }
 
+const SdlDrawer::Cover* SdlDrawer::SpriteCover(const std::string& name) {
+  SpriteEntry& e = sprites_[name];
+  if (e.img && e.cover.rows.empty()) e.cover = CoverOf(*e.img);
+  return &e.cover;
+}
+
 SdlDrawer::TextEntry* SdlDrawer::Text(const DrawItem& item, float pixel_scale) {
   const int px = static_cast<int>(std::lround(item.style.size * pixel_scale));
   if (px <= 0) return nullptr;
@@ -379,8 +578,12 @@ std::unordered_map<std::string, SdlDrawer::TextEntry>::iterator SdlDrawer::AddTe
     entry.texture = Upload(img);
     entry.w = img.w;
     entry.h = img.h;
+    if (target_) {
+      entry.cover = CoverOf(img);
+      entry.pixels = std::make_shared<const Image>(img);
+    }
   }
-  return texts_.emplace(key, entry).first;
+  return texts_.emplace(key, std::move(entry)).first;
 }
 
 void SdlDrawer::RasteriseAll(const DrawList& list) {
@@ -661,8 +864,13 @@ void SdlDrawer::Draw(const DrawList& list) {
   drawn_rects_.clear();
   if (whole) {
     drawn_rects_.push_back({0, 0, out_w_, out_h_});
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (target_) {
+      // Left out where an opaque picture covers it.
+      FillDirect({0, 0, target_->w, target_->h}, SDL_MapRGBA(target_->format, 0, 0, 0, 255));
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     bool clipped = false;
     for (size_t n = 0; n < list.size(); ++n) {
       const DrawItem& item = list[n];
@@ -678,10 +886,14 @@ void SdlDrawer::Draw(const DrawList& list) {
       const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
       drawn_rects_.push_back(r);
       SDL_RenderSetClipRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer_, &r);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (target_) {
+        FillDirect(box, SDL_MapRGBA(target_->format, 0, 0, 0, 255));
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
       for (size_t n = 0; n < list.size(); ++n) {
         const Box& b = now_[n].bounds;
         if (b.empty() || b.x0 >= box.x1 || box.x0 >= b.x1 || b.y0 >= box.y1 || box.y0 >= b.y1) {
@@ -697,6 +909,7 @@ void SdlDrawer::Draw(const DrawList& list) {
       }
     }
   }
+  FlushBlits();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (keeps_canvas_) drawn_.swap(now_);
   EvictText();
@@ -720,6 +933,7 @@ void SdlDrawer::DrawOne(const DrawItem& item, TextEntry* text) {
 }
 
 void SdlDrawer::DrawSolid(const DrawItem& item) {
+  FlushBlits();
   const SDL_Color c = ToSdl(item.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
@@ -806,6 +1020,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
         idx.push_back(i + 1);
       }
     }
+    FlushBlitsBefore(item);
     SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
     return;
@@ -826,17 +1041,32 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
     const float ys[4] = {std::round(tl.y), std::round(tl.y + bt), std::round(tl.y + H - bb),
                          std::round(tl.y + H)};
     const int us[4] = {0, img->slice_left, img->w - img->slice_right, img->w};
+    // Pieces SDL would blend 1:1 are blended here, with the frame's other pictures.
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255;
     const int vs[4] = {0, img->slice_top, img->h - img->slice_bottom, img->h};
     for (int j = 0; j < 3; ++j) {
       for (int i = 0; i < 3; ++i) {
         SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
         SDL_FRect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        if (SDL_Texture* piece = StretchedPiece(item, *img, src, dst)) {
-          SDL_SetTextureColorMod(piece, c.r, c.g, c.b);
-          SDL_SetTextureAlphaMod(piece, c.a);
-          SDL_RenderCopyF(renderer_, piece, nullptr, &dst);
+        const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+        if (TextEntry* piece = StretchedPiece(item, *img, src, dst)) {
+          if (white) {
+            BlendDirect(*piece->pixels, piece->opaque, x, y, c.a, &piece->cover, true);
+            continue;
+          }
+          if (!piece->texture) piece->texture = Upload(*piece->pixels);
+          if (!piece->texture) continue;
+          FlushBlits();
+          SDL_SetTextureColorMod(piece->texture, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(piece->texture, c.a);
+          SDL_RenderCopyF(renderer_, piece->texture, nullptr, &dst);
+        } else if (target_ && white && static_cast<int>(dst.w) == src.w &&
+                   static_cast<int>(dst.h) == src.h) {
+          BlendDirect(img->At(src.x, src.y), img->w * 4, src.w, src.h, sprite->opaque, x, y, c.a,
+                      nullptr, true);
         } else {
+          FlushBlits();
           SDL_RenderCopyF(renderer_, tex, &src, &dst);
         }
       }
@@ -870,7 +1100,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
         const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                          pw, ph};
         if (target_ && c.r == 255 && c.g == 255 && c.b == 255) {
-          BlendDirect(*scaled->pixels, scaled->opaque, d.x, d.y, c.a, &scaled->solid);
+          BlendDirect(*scaled->pixels, scaled->opaque, d.x, d.y, c.a, &scaled->cover);
           return;
         }
         if (!scaled->texture) scaled->texture = Upload(*scaled->pixels);
@@ -884,8 +1114,17 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
     }
   }
   if (item.rotation == 0.f) {
+    // Drawn at its own size (SDL takes the whole pixels of the place): blended here too.
+    if (target_ && c.r == 255 && c.g == 255 && c.b == 255 && src.x == 0 && src.y == 0 &&
+        src.w == img->w && src.h == img->h && static_cast<int>(dst.w) == img->w &&
+        static_cast<int>(dst.h) == img->h) {
+      BlendDirect(*img, sprite->opaque, static_cast<int>(dst.x), static_cast<int>(dst.y), c.a,
+                  SpriteCover(*item.sprite), true);
+      return;
+    }
     Copy(tex, sprite->opaque, c, &src, dst);
   } else {
+    FlushBlitsBefore(item);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
   }
 }
@@ -907,8 +1146,14 @@ SDL_FRect SdlDrawer::TextRect(const DrawItem& item, const TextEntry& e) const {
 void SdlDrawer::DrawText(const DrawItem& item, TextEntry* e) {
   if (!item.text || item.text->empty()) return;
   if (!e || !e->texture) return;
-  SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));
   const SDL_FRect dst = TextRect(item, *e);
+  if (target_ && e->pixels && item.rotation == 0.f) {
+    BlendDirect(*e->pixels, false, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                Byte(item.color.a), &e->cover, true);
+    return;
+  }
+  FlushBlits();
+  SDL_SetTextureAlphaMod(e->texture, Byte(item.color.a));
   if (item.rotation == 0.f) {
     SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
   } else {
