@@ -237,6 +237,7 @@ bool Application::Boot(std::string& error) {
   if (!options_.headless) {
     art.PaintAhead(StartArt(), false);
     mixer = std::thread([] { platform::AudioDevice::LoadLibrary(); });
+    sound_synth::MakeAhead();
   }
   Mark("art");
 

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "services/resource_manager.hpp"
 
@@ -251,9 +255,53 @@ const std::map<std::string, Entry>& Table() {
 
 }  // namespace
 
+namespace {
+// Clips being made ahead, taken (and forgotten) by the first Make of their name. One thread
+// makes them all in turn: starting a thread while the art is painted is itself slow.
+struct Ahead {
+  std::mutex mutex;
+  std::map<std::string, std::future<std::vector<float>>> clips;
+  std::thread maker;
+  ~Ahead() {
+    if (maker.joinable()) maker.join();
+  }
+};
+Ahead& MadeAhead() {
+  static Ahead ahead;
+  return ahead;
+}
+}  // namespace
+
+void MakeAhead() {
+  Ahead& ahead = MadeAhead();
+  const std::lock_guard<std::mutex> hold(ahead.mutex);
+  if (ahead.maker.joinable()) return;
+  // The short effects first (loading takes them at once), the long tune last.
+  std::vector<std::pair<std::vector<float> (*)(), std::promise<std::vector<float>>>> jobs;
+  for (const auto& [name, entry] : Table()) {
+    auto& job =
+        name == std::string("background") ? *jobs.emplace(jobs.end()) : *jobs.emplace(jobs.begin());
+    job.first = entry.make;
+    ahead.clips.emplace(name, job.second.get_future());
+  }
+  ahead.maker = std::thread([jobs = std::move(jobs)]() mutable {
+    for (auto& [make, done] : jobs) done.set_value(make());
+  });
+}
+
 std::vector<float> Make(const std::string& name) {
   auto it = Table().find(name);
-  return it == Table().end() ? std::vector<float>{} : it->second.make();
+  if (it == Table().end()) return {};
+  std::future<std::vector<float>> made;
+  {
+    Ahead& ahead = MadeAhead();
+    const std::lock_guard<std::mutex> hold(ahead.mutex);
+    if (auto a = ahead.clips.find(name); a != ahead.clips.end()) {
+      made = std::move(a->second);
+      ahead.clips.erase(a);
+    }
+  }
+  return made.valid() ? made.get() : it->second.make();
 }
 
 float Seconds(const std::string& name) {
