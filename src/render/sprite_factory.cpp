@@ -142,8 +142,10 @@ Image SpriteFactory::Paint(const std::string& name, const Generator& generator) 
   }
   const auto start = std::chrono::steady_clock::now();
   const auto banded = bands_.find(name);
+  painting_.fetch_add(1);
   Image img =
       banded != bands_.end() ? PaintBanded(name, generator, banded->second) : generator(name);
+  painting_.fetch_sub(1);
   if (disk_ && !img.empty() &&
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
           disk_min_ms_) {
@@ -161,7 +163,10 @@ void SpriteFactory::PaintInBands(const std::string& name, int rows) {
 
 Image SpriteFactory::PaintBanded(const std::string& name, const Generator& generator,
                                  int rows) const {
-  const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  // Bands only on cores no other painting holds (this one counts itself): more threads than
+  // cores would slow the frame loop and the display server without painting any sooner.
+  const int free_cores = static_cast<int>(std::thread::hardware_concurrency()) - painting_.load();
+  const int count = std::clamp(free_cores + 1, 1, 8);
   if (count == 1 || rows < count * 16) return generator(name);
   std::vector<Image> parts(count);
   std::vector<char> broken(count, 0);

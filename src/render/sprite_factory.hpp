@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -117,6 +118,9 @@ class SpriteFactory {
   std::map<std::string, std::unique_ptr<Image>> cache_;  // null entry: unknown, logged
   std::map<std::string, std::weak_ptr<const Image>> scaled_;
   uint64_t epoch_ = 0;
+
+  // Sprites being painted now, on any thread.
+  mutable std::atomic<int> painting_{0};
 
   std::shared_ptr<const ArtCache> disk_;
   double disk_min_ms_ = 0;
