@@ -263,14 +263,63 @@ inline __m128i BlendSdlFaded(__m128i s16, __m128i d16, __m128i mod) {
                        Div255Down(_mm_mullo_epi16(_mm_sub_epi16(c255, a), d16)));
 }
 
+// The same two roundings eight pixels a step (again within 128-bit halves: the same bytes).
+__attribute__((target("avx2"))) inline __m256i Div255DownAvx2(__m256i x) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendSdlAvx2(__m256i s16, __m256i d16,
+                                                            uint8_t alpha) {
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  const __m256i alpha_lane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+  const __m256i src =
+      _mm256_or_si256(_mm256_andnot_si256(alpha_lane, s16), _mm256_and_si256(alpha_lane, c255));
+  if (alpha != 255) {
+    a = Div255DownAvx2(_mm256_mullo_epi16(a, _mm256_set1_epi16(alpha)));
+    return _mm256_add_epi16(Div255DownAvx2(_mm256_mullo_epi16(src, a)),
+                            Div255DownAvx2(_mm256_mullo_epi16(_mm256_sub_epi16(c255, a), d16)));
+  }
+  const __m256i r =
+      _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(src, a), 8),
+                       _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a)), 8));
+  const __m256i none = _mm256_cmpeq_epi16(a, zero), full = _mm256_cmpeq_epi16(a, c255);
+  return _mm256_or_si256(_mm256_andnot_si256(_mm256_or_si256(none, full), r),
+                         _mm256_or_si256(_mm256_and_si256(none, d16), _mm256_and_si256(full, s16)));
+}
+
+__attribute__((target("avx2"))) int BlendSdlEights(const uint8_t* s, uint8_t* d, int n,
+                                                   uint8_t alpha, const uint32_t* uniform) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i u16 =
+      uniform ? _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32) {
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    __m256i slo = u16, shi = u16;
+    if (!uniform) {
+      const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+      slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+      s += 32;
+    }
+    const __m256i lo = BlendSdlAvx2(slo, _mm256_unpacklo_epi8(dv, zero), alpha);
+    const __m256i hi = BlendSdlAvx2(shi, _mm256_unpackhi_epi8(dv, zero), alpha);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
 void BlendPixelsSdl(const uint8_t* s, uint8_t* d, int n, uint8_t alpha, const uint32_t* uniform) {
+  int i = HasAvx2() ? BlendSdlEights(s, d, n, alpha, uniform) : 0;
+  d += i * 4;
+  if (!uniform) s += i * 4;
   const __m128i zero = _mm_setzero_si128(), mod = _mm_set1_epi16(alpha);
   const __m128i u16 =
       uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
   auto blend = [&](__m128i s16, __m128i d16) {
     return alpha == 255 ? BlendSdl(s16, d16) : BlendSdlFaded(s16, d16, mod);
   };
-  int i = 0;
   for (; i + 4 <= n; i += 4, d += 16) {
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     __m128i slo = u16, shi = u16;
