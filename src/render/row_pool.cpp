@@ -10,9 +10,10 @@ RowPool& RowPool::Get() {
 }
 
 RowPool::RowPool() {
-  // Blending is bound by memory as much as by arithmetic: past a few threads nothing is won.
+  // A frame's blits go band by band, each band through every picture while it sits in the
+  // cache: the work is arithmetic more than memory, and gains up to about eight threads.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::min(3u, cores - 1);
+  const unsigned workers = std::min(7u, cores - 1);
   for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
 }
 
