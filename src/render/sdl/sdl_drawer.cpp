@@ -194,32 +194,73 @@ __attribute__((target("avx2"))) inline __m256i BlendAvx2(__m256i s16, __m256i d1
                                      _mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a))));
 }
 
-// With `uniform`, every source pixel is that one and `s` is not read.
-__attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, int n, uint8_t alpha,
-                                                const uint32_t* uniform) {
+// Eight pixels a step, `blend` taking four widened ones; with `uniform`, every source pixel is
+// that one and `s` is not read. Returns how many pixels it blended.
+template <class Blend4>
+__attribute__((target("avx2"))) int BlendEights(const uint8_t* s, uint8_t* d, int n,
+                                                const uint32_t* uniform, Blend4 blend) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i u16 =
+      uniform ? _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
   int i = 0;
-  if (uniform) {
-    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(*uniform)), zero);
-    for (; i + 8 <= n; i += 8, d += 32) {
-      const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-      const __m256i lo = BlendAvx2(s16, _mm256_unpacklo_epi8(dv, zero), alpha);
-      const __m256i hi = BlendAvx2(s16, _mm256_unpackhi_epi8(dv, zero), alpha);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
-    }
-    return i;
-  }
-  for (; i + 8 <= n; i += 8, s += 32, d += 32) {
-    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  for (; i + 8 <= n; i += 8, d += 32) {
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    const __m256i lo =
-        BlendAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), alpha);
-    const __m256i hi =
-        BlendAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), alpha);
+    __m256i slo = u16, shi = u16;
+    if (!uniform) {
+      const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+      slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+      s += 32;
+    }
+    const __m256i lo = blend(slo, _mm256_unpacklo_epi8(dv, zero));
+    const __m256i hi = blend(shi, _mm256_unpackhi_epi8(dv, zero));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
   }
   return i;
 }
+
+// The pixels from `i` on, four and then one a step, `blend` taking two widened ones.
+template <class Blend2>
+void BlendRest(const uint8_t* s, uint8_t* d, int n, int i, const uint32_t* uniform, Blend2 blend) {
+  d += i * 4;
+  if (!uniform) s += i * 4;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i u16 =
+      uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
+  for (; i + 4 <= n; i += 4, d += 16) {
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i slo = u16, shi = u16;
+    if (!uniform) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+      s += 16;
+    }
+    const __m128i lo = blend(slo, _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = blend(shi, _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i, d += 4) {
+    uint32_t sp, dp;
+    if (uniform) {
+      sp = *uniform;
+    } else {
+      std::memcpy(&sp, s, 4);
+      s += 4;
+    }
+    std::memcpy(&dp, d, 4);
+    const __m128i r = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
+                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero));
+    dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
+    std::memcpy(d, &dp, 4);
+  }
+}
+
+// The AVX2 blends as functions of two widened halves, for BlendEights.
+struct OverAvx2 {
+  uint8_t alpha;
+  __attribute__((target("avx2"))) __m256i operator()(__m256i s16, __m256i d16) const {
+    return BlendAvx2(s16, d16, alpha);
+  }
+};
 
 bool HasAvx2() {
   // Asked on first use, after the processor's features are known.
@@ -289,103 +330,27 @@ __attribute__((target("avx2"))) inline __m256i BlendSdlAvx2(__m256i s16, __m256i
                          _mm256_or_si256(_mm256_and_si256(none, d16), _mm256_and_si256(full, s16)));
 }
 
-__attribute__((target("avx2"))) int BlendSdlEights(const uint8_t* s, uint8_t* d, int n,
-                                                   uint8_t alpha, const uint32_t* uniform) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i u16 =
-      uniform ? _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
-  int i = 0;
-  for (; i + 8 <= n; i += 8, d += 32) {
-    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    __m256i slo = u16, shi = u16;
-    if (!uniform) {
-      const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-      slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
-      s += 32;
-    }
-    const __m256i lo = BlendSdlAvx2(slo, _mm256_unpacklo_epi8(dv, zero), alpha);
-    const __m256i hi = BlendSdlAvx2(shi, _mm256_unpackhi_epi8(dv, zero), alpha);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+struct SdlAvx2 {
+  uint8_t alpha;
+  __attribute__((target("avx2"))) __m256i operator()(__m256i s16, __m256i d16) const {
+    return BlendSdlAvx2(s16, d16, alpha);
   }
-  return i;
-}
-
-void BlendPixelsSdl(const uint8_t* s, uint8_t* d, int n, uint8_t alpha, const uint32_t* uniform) {
-  int i = HasAvx2() ? BlendSdlEights(s, d, n, alpha, uniform) : 0;
-  d += i * 4;
-  if (!uniform) s += i * 4;
-  const __m128i zero = _mm_setzero_si128(), mod = _mm_set1_epi16(alpha);
-  const __m128i u16 =
-      uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
-  auto blend = [&](__m128i s16, __m128i d16) {
-    return alpha == 255 ? BlendSdl(s16, d16) : BlendSdlFaded(s16, d16, mod);
-  };
-  for (; i + 4 <= n; i += 4, d += 16) {
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i slo = u16, shi = u16;
-    if (!uniform) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-      s += 16;
-    }
-    const __m128i lo = blend(slo, _mm_unpacklo_epi8(dv, zero));
-    const __m128i hi = blend(shi, _mm_unpackhi_epi8(dv, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
-  }
-  for (; i < n; ++i, d += 4) {
-    uint32_t sp, dp;
-    if (uniform) {
-      sp = *uniform;
-    } else {
-      std::memcpy(&sp, s, 4);
-      s += 4;
-    }
-    std::memcpy(&dp, d, 4);
-    const __m128i r = blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
-                            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero));
-    dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
-    std::memcpy(d, &dp, 4);
-  }
-}
+};
 
 }  // namespace
 
 void BlendPixels(const uint8_t* s, uint8_t* d, int n, uint8_t alpha, const uint32_t* uniform,
                  bool as_sdl) {
-  if (as_sdl) return BlendPixelsSdl(s, d, n, alpha, uniform);
-  int i = HasAvx2() ? BlendEights(s, d, n, alpha, uniform) : 0;
-  d += i * 4;
-  if (!uniform) s += i * 4;
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i u16 =
-      uniform ? _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(*uniform)), zero) : zero;
-  for (; i + 4 <= n; i += 4, d += 16) {
-    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    __m128i slo = u16, shi = u16;
-    if (!uniform) {
-      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-      slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-      s += 16;
-    }
-    const __m128i lo = Blend(slo, _mm_unpacklo_epi8(dv, zero), alpha);
-    const __m128i hi = Blend(shi, _mm_unpackhi_epi8(dv, zero), alpha);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  if (as_sdl) {
+    const int i = HasAvx2() ? BlendEights(s, d, n, uniform, SdlAvx2{alpha}) : 0;
+    const __m128i mod = _mm_set1_epi16(alpha);
+    BlendRest(s, d, n, i, uniform, [&](__m128i s16, __m128i d16) {
+      return alpha == 255 ? BlendSdl(s16, d16) : BlendSdlFaded(s16, d16, mod);
+    });
+    return;
   }
-  for (; i < n; ++i, d += 4) {
-    uint32_t sp, dp;
-    if (uniform) {
-      sp = *uniform;
-    } else {
-      std::memcpy(&sp, s, 4);
-      s += 4;
-    }
-    std::memcpy(&dp, d, 4);
-    const __m128i r =
-        Blend(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(sp)), zero),
-              _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dp)), zero), alpha);
-    dp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, zero)));
-    std::memcpy(d, &dp, 4);
-  }
+  const int i = HasAvx2() ? BlendEights(s, d, n, uniform, OverAvx2{alpha}) : 0;
+  BlendRest(s, d, n, i, uniform, [&](__m128i s16, __m128i d16) { return Blend(s16, d16, alpha); });
 }
 
 SdlDrawer::Cover SdlDrawer::CoverOf(const Image& img) {
