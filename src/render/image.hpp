@@ -23,6 +23,7 @@ struct Image {
   bool empty() const { return w <= 0 || h <= 0; }
   uint8_t* At(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+  bool sliced() const { return slice_left || slice_top || slice_right || slice_bottom; }
   void SetSlice(int l, int t, int r, int b) {
     slice_left = l, slice_top = t, slice_right = r, slice_bottom = b;
   }

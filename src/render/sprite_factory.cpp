@@ -230,6 +230,10 @@ std::shared_ptr<const Image> SpriteFactory::Scaled(const std::string& name, cons
   return ScaledAll({{name, &img, w, h}}).front();
 }
 
+std::string SpriteFactory::ScaledKey(const std::string& name, int w, int h) {
+  return name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
 std::vector<std::shared_ptr<const Image>> SpriteFactory::ScaledAll(
     const std::vector<ScaledRequest>& requests) {
   struct Job {
@@ -246,8 +250,7 @@ std::vector<std::shared_ptr<const Image>> SpriteFactory::ScaledAll(
   std::vector<size_t> from_job(requests.size(), SIZE_MAX);
   for (size_t i = 0; i < requests.size(); ++i) {
     const ScaledRequest& r = requests[i];
-    std::string key = r.name;
-    key += '@' + std::to_string(r.w) + 'x' + std::to_string(r.h);
+    std::string key = ScaledKey(r.name, r.w, r.h);
     if (auto alive = scaled_[key].lock()) {
       out[i] = std::move(alive);
       continue;

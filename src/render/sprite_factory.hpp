@@ -70,6 +70,8 @@ class SpriteFactory {
   // (the window, the screenshots) shares one copy, kept while any of them holds it; the disk
   // cache keeps the slow ones of painted sprites between runs too.
   std::shared_ptr<const Image> Scaled(const std::string& name, const Image& img, int w, int h);
+  // The name a resized copy is known by ("name@WxH"), here, to the drawers and on disk.
+  static std::string ScaledKey(const std::string& name, int w, int h);
   struct ScaledRequest {
     std::string name;
     const Image* img;  // the sprite's own picture

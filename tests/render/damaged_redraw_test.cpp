@@ -10,6 +10,7 @@
 #include "render/renderer.hpp"
 #include "render/sprite_factory.hpp"
 #include "support/fresh_app.hpp"
+#include "support/test_pictures.hpp"
 
 namespace {
 
@@ -20,17 +21,9 @@ std::string Bytes(const std::string& path) {
 
 // A gradient with a translucent ring: stretched, its edges and its sampling show any shift.
 render::Image Art(int w, int h, bool opaque) {
-  render::Image img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = img.At(x, y);
-      p[0] = static_cast<uint8_t>(x * 255 / w), p[1] = static_cast<uint8_t>(y * 255 / h);
-      p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
-      const bool ring = (x + y) % 5 < 2;
-      p[3] = opaque ? 255 : static_cast<uint8_t>(ring ? 90 : 230);
-    }
-  }
-  return img;
+  return test_pictures::Gradient(w, h, [opaque](int x, int y) {
+    return static_cast<uint8_t>(opaque ? 255 : (x + y) % 5 < 2 ? 90 : 230);
+  });
 }
 
 // Scene changes one at a time, each drawn whole and drawn only where it changed over the

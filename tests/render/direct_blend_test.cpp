@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "render/draw_list.hpp"
 #include "render/sdl/sdl_drawer.hpp"
 #include "render/sprite_factory.hpp"
+#include "support/test_pictures.hpp"
 
 namespace {
 
@@ -19,17 +21,10 @@ constexpr int kW = 640, kH = 360;  // large enough for the blends to be shared o
 // A picture with fully transparent margins, a translucent ring and an opaque middle: every kind
 // of run the drawer treats on its own.
 render::Image Framed(int w, int h) {
-  render::Image img(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = img.At(x, y);
-      p[0] = static_cast<uint8_t>(x * 255 / w), p[1] = static_cast<uint8_t>(y * 255 / h);
-      p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256);
-      const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
-      p[3] = edge < 3 ? 0 : edge < 8 ? static_cast<uint8_t>(40 + (x * 31 + y * 17) % 200) : 255;
-    }
-  }
-  return img;
+  return test_pictures::Gradient(w, h, [w, h](int x, int y) {
+    const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+    return edge < 3 ? 0 : edge < 8 ? static_cast<uint8_t>(40 + (x * 31 + y * 17) % 200) : 255;
+  });
 }
 
 render::Image Uniform(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

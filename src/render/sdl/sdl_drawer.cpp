@@ -53,11 +53,6 @@ Rgba Opaque(Rgba c) {
   return c;
 }
 
-std::string ScaledKey(const std::string& name, int w, int h) {
-  std::string key = name;
-  key += '@' + std::to_string(w) + 'x' + std::to_string(h);
-  return key;
-}
 }  // namespace
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, Prescale prescale)
@@ -80,7 +75,7 @@ SdlDrawer::~SdlDrawer() {
 
 SdlDrawer::TextEntry* SdlDrawer::Scaled(const std::string& name, const Image& img, int w, int h,
                                         std::shared_ptr<const Image> made) {
-  std::string key = ScaledKey(name, w, h);
+  std::string key = SpriteFactory::ScaledKey(name, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
     if (prescale_ == Prescale::kSteady && !asked_before_.count(key)) {
@@ -114,7 +109,7 @@ SdlDrawer::TextEntry* SdlDrawer::StretchedPiece(const DrawItem& item, const Imag
     SDL_Rect inside;
     if (!SDL_IntersectRect(&d, &clip, &inside) || inside.w != w || inside.h != h) return nullptr;
   }
-  std::string key = ScaledKey(*item.sprite, w, h);
+  std::string key = SpriteFactory::ScaledKey(*item.sprite, w, h);
   key += '#' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' + std::to_string(src.w) +
          ',' + std::to_string(src.h);
   auto it = scaled_.find(key);
@@ -975,13 +970,12 @@ void SdlDrawer::PrescaleAll(const DrawList& list) {
     const SpriteEntry* sprite = SpriteTexture(*item.sprite);
     const Image* img = sprite->img;
     if (!sprite->texture || !img) continue;
-    if (item.sliced && (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom))
-      continue;
+    if (item.sliced && img->sliced()) continue;
     const SDL_FPoint tl = ToPixel(item.cx - item.w / 2, item.cy + item.h / 2);
     int pw = 0, ph = 0;
     if (!PrescaledSize(SDL_FRect{tl.x, tl.y, item.w * scale_, item.h * scale_}, *img, pw, ph))
       continue;
-    std::string key = ScaledKey(*item.sprite, pw, ph);
+    std::string key = SpriteFactory::ScaledKey(*item.sprite, pw, ph);
     if (scaled_.count(key) || (prescale_ == Prescale::kSteady && !asked_before_.count(key)) ||
         !keys.insert(std::move(key)).second) {
       continue;
@@ -1040,8 +1034,7 @@ void SdlDrawer::DrawSprite(const DrawItem& item) {
     return;
   }
 
-  if (item.sliced && item.rotation == 0.f && item.fill == FillMethod::kNone &&
-      (img->slice_left || img->slice_right || img->slice_top || img->slice_bottom)) {
+  if (item.sliced && item.rotation == 0.f && item.fill == FillMethod::kNone && img->sliced()) {
     // Borders keep their size (times the content scale); the middle stretches.
     const float k = item.content_scale * scale_ / img->ppu;
     const float bl = img->slice_left * k, br = img->slice_right * k;
